@@ -1,0 +1,111 @@
+// Software surfaces in the display's pixel format: the memory every picture,
+// the back buffer and the text live in. Plain rectangle copies, colour-keyed
+// copies, fills and nearest-neighbour stretches; a lost flag with restore for
+// the engine's repair path. Nothing here draws outside a surface's memory: an
+// operation whose rectangles do not fit is refused and reports false.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Left, top, right, bottom; right and bottom exclusive.
+struct SurfaceRect {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+struct PixelFormat {
+  int bitsPerPixel;  // 16 or 32
+  uint32_t maskR;
+  uint32_t maskG;
+  uint32_t maskB;
+};
+
+// One row's opaque spans, for the colour-keyed copy.
+struct OpaqueRun {
+  uint16_t start;
+  uint16_t length;
+};
+
+struct Surface {
+  // Fields the text and primitive drawing read directly; kept stable.
+  uint8_t* pixels;
+  int width;
+  int height;
+  int pitch;         // bytes per row
+  int bitsPerPixel;  // 16 or 32
+  uint32_t maskR;
+  uint32_t maskG;
+  uint32_t maskB;
+
+  // Source colour key: pixels in [keyLow, keyHigh] are transparent.
+  bool hasKey;
+  uint32_t keyLow;
+  uint32_t keyHigh;
+
+  bool lost;
+  int lockCount;
+
+  // Opaque spans per row while a key is set; rebuilt on demand after any
+  // write through Lock, Fill or a copy into this surface.
+  bool runsValid;
+  std::vector<uint32_t> rowRunStart;  // height + 1 offsets into runs
+  std::vector<OpaqueRun> runs;
+  std::vector<uint8_t> rowDense;  // 1: the row is copied with a select loop
+};
+
+// The emulated desktop: 5-6-5 by default, X8R8G8B8 with VO_DISPLAY_DEPTH=32.
+PixelFormat DisplayFormat();
+int DisplayDepth();
+
+// A zero-filled surface in the display format, or null for a size of 0 or
+// less, above 65535, or when memory runs out.
+Surface* CreateSurface(int width, int height);
+// A zero-filled surface in any 16- or 32-bit format (tests, converters).
+Surface* CreateSurfaceFormat(int width, int height, const PixelFormat& format);
+void ReleaseSurface(Surface* surface);
+
+// Direct pixel access. Locking marks the contents as changed.
+uint8_t* Lock(Surface* surface);
+void Unlock(Surface* surface);
+// Tells the surface its memory was written by other means (text, primitives).
+void MarkWritten(Surface* surface);
+
+void SetColorKey(Surface* surface, uint32_t low, uint32_t high);
+void ClearColorKey(Surface* surface);
+
+// Copies src's rectangle to (x, y) in dst. keyed skips the key colour range.
+// False when either surface is lost or a rectangle is not inside its surface.
+bool Blit(Surface* dst, int x, int y, Surface* src, const SurfaceRect& srcRect, bool keyed);
+// Nearest-neighbour stretch of srcRect onto dstRect, both inside their surfaces.
+bool StretchBlit(Surface* dst, const SurfaceRect& dstRect, Surface* src,
+                 const SurfaceRect& srcRect, bool keyed);
+bool Fill(Surface* dst, const SurfaceRect& rect, uint32_t color);
+
+// Plain reference versions of the fast copies, for tests.
+void BlitReference(Surface* dst, int x, int y, Surface* src, const SurfaceRect& srcRect,
+                   bool keyed);
+void FillReference(Surface* dst, const SurfaceRect& rect, uint32_t color);
+
+// Loss: tests set it; Restore clears it and the contents (zero-filled).
+void SetLost(Surface* surface, bool lost);
+bool IsLost(const Surface* surface);
+void Restore(Surface* surface);
+
+uint32_t ReadPixel(const Surface* surface, int x, int y);
+void WritePixel(Surface* surface, int x, int y, uint32_t value);
+
+// Colour (8-bit channels) to a pixel of the given format, truncating each
+// channel to its field, and back.
+uint32_t MapRgb(const PixelFormat& format, int r, int g, int b);
+
+// Decodes a BMP file image (any variant SDL reads) into a display-format
+// surface; null when the data is not a readable BMP.
+Surface* LoadBmp(const void* data, std::size_t size);
+
+}  // namespace platform
