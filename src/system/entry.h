@@ -1,9 +1,21 @@
 // The program's entry point: start-up, the message loop and its frame passes.
+// The headless frame runner drives the same flow in pieces.
 #pragma once
+
+#include <cstdint>
 
 namespace voSystem {
 
 // Runs the game; returns the process's exit status.
 int RunProgram(int argc, char** argv);
+
+// Everything before the loop: state, instance lock (when asked for), command
+// line, window, seed, input method, stage assets, frame clock. False when
+// the program must end (another copy runs, or no window).
+bool StartUp(int argc, char** argv, bool singleInstance, const uint32_t* seed = nullptr);
+
+// Handles every queued message, then runs one frame pass; false once WM_QUIT
+// has been taken (no frame pass then).
+bool RunMessagesThenFramePass();
 
 }  // namespace voSystem

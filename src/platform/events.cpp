@@ -1,0 +1,322 @@
+#include "platform/events.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/instance.h"
+#include "platform/messages.h"
+#include "platform/sdl_internal.h"
+
+namespace platform {
+namespace {
+
+// A fixed ring: nothing is allocated while the game runs. A full queue drops
+// new window events, never the ones already waiting.
+constexpr size_t queueSize = 4096;
+std::array<Message, queueSize> queue;
+size_t queueHead = 0;
+size_t queueCount = 0;
+std::mutex queueMutex;
+
+void Push(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (queueCount == queueSize) return;
+    queue[(queueHead + queueCount) % queueSize] = {message, wParam, lParam};
+    ++queueCount;
+}
+
+// Key states as the engine sees them: changed when a key message is taken.
+std::array<bool, 256> keyTaken{};
+
+// Scancodes held down, for releasing them all when the focus goes.
+std::array<bool, SDL_NUM_SCANCODES> scancodeDown{};
+
+int VirtualKey(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return 'A' + (code - SDL_SCANCODE_A);
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return '1' + (code - SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return VK_F1 + (code - SDL_SCANCODE_F1);
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
+        return VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1);
+    }
+    switch (code) {
+        case SDL_SCANCODE_0:
+            return '0';
+        case SDL_SCANCODE_KP_0:
+            return VK_NUMPAD0;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return VK_RETURN;
+        case SDL_SCANCODE_ESCAPE:
+            return VK_ESCAPE;
+        case SDL_SCANCODE_BACKSPACE:
+            return VK_BACK;
+        case SDL_SCANCODE_TAB:
+            return VK_TAB;
+        case SDL_SCANCODE_SPACE:
+            return VK_SPACE;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+            return VK_SHIFT;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+            return VK_CONTROL;
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+            return VK_MENU;
+        case SDL_SCANCODE_PAUSE:
+            return VK_PAUSE;
+        case SDL_SCANCODE_CAPSLOCK:
+            return VK_CAPITAL;
+        case SDL_SCANCODE_PAGEUP:
+            return VK_PRIOR;
+        case SDL_SCANCODE_PAGEDOWN:
+            return VK_NEXT;
+        case SDL_SCANCODE_END:
+            return VK_END;
+        case SDL_SCANCODE_HOME:
+            return VK_HOME;
+        case SDL_SCANCODE_LEFT:
+            return VK_LEFT;
+        case SDL_SCANCODE_UP:
+            return VK_UP;
+        case SDL_SCANCODE_RIGHT:
+            return VK_RIGHT;
+        case SDL_SCANCODE_DOWN:
+            return VK_DOWN;
+        case SDL_SCANCODE_PRINTSCREEN:
+            return VK_SNAPSHOT;
+        case SDL_SCANCODE_INSERT:
+            return VK_INSERT;
+        case SDL_SCANCODE_DELETE:
+            return VK_DELETE;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return VK_MULTIPLY;
+        case SDL_SCANCODE_KP_PLUS:
+            return VK_ADD;
+        case SDL_SCANCODE_KP_MINUS:
+            return VK_SUBTRACT;
+        case SDL_SCANCODE_KP_PERIOD:
+            return VK_DECIMAL;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return VK_DIVIDE;
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+            return VK_NUMLOCK;
+        case SDL_SCANCODE_SCROLLLOCK:
+            return VK_SCROLL;
+        case SDL_SCANCODE_SEMICOLON:
+            return VK_OEM_1;
+        case SDL_SCANCODE_EQUALS:
+            return VK_OEM_PLUS;
+        case SDL_SCANCODE_COMMA:
+            return VK_OEM_COMMA;
+        case SDL_SCANCODE_MINUS:
+            return VK_OEM_MINUS;
+        case SDL_SCANCODE_PERIOD:
+            return VK_OEM_PERIOD;
+        case SDL_SCANCODE_SLASH:
+            return VK_OEM_2;
+        case SDL_SCANCODE_GRAVE:
+            return VK_OEM_3;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return VK_OEM_4;
+        case SDL_SCANCODE_BACKSLASH:
+            return VK_OEM_5;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return VK_OEM_6;
+        case SDL_SCANCODE_APOSTROPHE:
+            return VK_OEM_7;
+        default:
+            return 0;
+    }
+}
+
+// Whether another held scancode gives the same virtual key (both Shifts).
+bool OtherScancodeHolds(int virtualKey, SDL_Scancode except) {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        if (code != except && scancodeDown[code] &&
+            VirtualKey(static_cast<SDL_Scancode>(code)) == virtualKey) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Double clicks as the old platform made them: the same button pressed again
+// within the double-click time and a 4 × 4 pixel box; a third press is a
+// plain press again.
+constexpr uint32_t doubleClickTime = 500;
+constexpr int doubleClickHalfBox = 2;
+struct LastPress {
+    int button = 0;
+    uint32_t time = 0;
+    int x = 0;
+    int y = 0;
+};
+LastPress lastPress;
+
+constexpr uintptr_t MK_LBUTTON = 0x0001;
+constexpr uintptr_t MK_RBUTTON = 0x0002;
+
+uintptr_t ButtonFlags(uint32_t sdlState) {
+    uintptr_t flags = 0;
+    if (sdlState & SDL_BUTTON_LMASK) flags |= MK_LBUTTON;
+    if (sdlState & SDL_BUTTON_RMASK) flags |= MK_RBUTTON;
+    return flags;
+}
+
+intptr_t ClientPoint(int x, int y) {
+    int w = 0, h = 0;
+    if (SDL_Window* window = MainSdlWindow()) SDL_GetWindowSize(window, &w, &h);
+    x = x < 0 ? 0 : (w > 0 && x >= w ? w - 1 : x);
+    y = y < 0 ? 0 : (h > 0 && y >= h ? h - 1 : y);
+    return MakeLParam(x, y);
+}
+
+void ReleaseAllKeys() {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        if (!scancodeDown[code]) continue;
+        scancodeDown[code] = false;
+        int vk = VirtualKey(static_cast<SDL_Scancode>(code));
+        if (vk && !OtherScancodeHolds(vk, static_cast<SDL_Scancode>(code))) Push(WM_KEYUP, vk, 0);
+    }
+}
+
+void Translate(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN: {
+            SDL_Scancode code = event.key.keysym.scancode;
+            int vk = VirtualKey(code);
+            if (!vk) return;
+            bool repeat = scancodeDown[code];
+            scancodeDown[code] = true;
+            bool system = (event.key.keysym.mod & KMOD_ALT) || vk == VK_MENU || vk == VK_F10;
+            intptr_t lParam = 1 | (repeat ? intptr_t{1} << 30 : 0);
+            Push(system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lParam);
+            return;
+        }
+        case SDL_KEYUP: {
+            SDL_Scancode code = event.key.keysym.scancode;
+            int vk = VirtualKey(code);
+            scancodeDown[code] = false;
+            if (vk && !OtherScancodeHolds(vk, code)) Push(WM_KEYUP, vk, 0);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            Push(WM_MOUSEMOVE, ButtonFlags(event.motion.state),
+                 ClientPoint(event.motion.x, event.motion.y));
+            return;
+        case SDL_MOUSEBUTTONDOWN: {
+            const SDL_MouseButtonEvent& b = event.button;
+            if (b.button != SDL_BUTTON_LEFT && b.button != SDL_BUTTON_RIGHT) return;
+            bool left = b.button == SDL_BUTTON_LEFT;
+            bool twice = lastPress.button == b.button &&
+                         b.timestamp - lastPress.time <= doubleClickTime &&
+                         std::abs(b.x - lastPress.x) <= doubleClickHalfBox &&
+                         std::abs(b.y - lastPress.y) <= doubleClickHalfBox;
+            if (twice) {
+                lastPress = {};
+                Push(left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK,
+                     ButtonFlags(SDL_GetMouseState(nullptr, nullptr)), ClientPoint(b.x, b.y));
+            } else {
+                lastPress = {b.button, b.timestamp, b.x, b.y};
+                Push(left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
+                     ButtonFlags(SDL_GetMouseState(nullptr, nullptr)), ClientPoint(b.x, b.y));
+            }
+            return;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_MouseButtonEvent& b = event.button;
+            if (b.button != SDL_BUTTON_LEFT && b.button != SDL_BUTTON_RIGHT) return;
+            Push(b.button == SDL_BUTTON_LEFT ? WM_LBUTTONUP : WM_RBUTTONUP,
+                 ButtonFlags(SDL_GetMouseState(nullptr, nullptr)), ClientPoint(b.x, b.y));
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Push(WM_ACTIVATEAPP, 1, 0);
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Push(WM_ACTIVATEAPP, 0, 0);
+                    ReleaseAllKeys();
+                    return;
+                case SDL_WINDOWEVENT_CLOSE:
+                    Push(WM_CLOSE, 0, 0);
+                    return;
+                case SDL_WINDOWEVENT_MOVED:
+                    Push(WM_MOVE, 0, MakeLParam(event.window.data1, event.window.data2));
+                    return;
+                default:
+                    return;
+            }
+        case SDL_QUIT:  // a signal or the session ending: a close request too
+            Push(WM_CLOSE, 0, 0);
+            return;
+        default:
+            return;
+    }
+}
+
+void CollectWindowEvents() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Translate(event);
+}
+
+}  // namespace
+
+bool TakeMessage(Message* message) {
+    ServeInstanceRequests();
+    CollectWindowEvents();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (queueCount == 0) return false;
+        *message = queue[queueHead];
+        queueHead = (queueHead + 1) % queueSize;
+        --queueCount;
+    }
+    uint32_t m = message->message;
+    if ((m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) &&
+        message->wParam < keyTaken.size()) {
+        keyTaken[message->wParam] = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
+    }
+    return true;
+}
+
+void WaitForMessage() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (queueCount) return;
+    }
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_WaitEventTimeout(nullptr, 10);
+    } else {
+        SDL_Delay(1);
+    }
+}
+
+void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    Push(message, wParam, lParam);
+}
+
+void ClearMessages() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        queueHead = 0;
+        queueCount = 0;
+    }
+    keyTaken.fill(false);
+    scancodeDown.fill(false);
+    lastPress = {};
+}
+
+bool KeyIsDown(int virtualKey) {
+    return virtualKey >= 0 && virtualKey < static_cast<int>(keyTaken.size()) &&
+           keyTaken[virtualKey];
+}
+
+}  // namespace platform

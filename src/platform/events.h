@@ -1,0 +1,32 @@
+// The message queue: window events translated into the shell's messages
+// (platform/messages.h), together with the messages the engine posts itself.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct Message {
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+// Takes the oldest message, after collecting pending window events; false
+// when none waits. Key messages update the key states as they are taken.
+bool TakeMessage(Message* message);
+
+// Blocks until a window event or a posted message may be waiting (at most a
+// few milliseconds).
+void WaitForMessage();
+
+// Queues a message; callable from any thread.
+void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Drops every queued message and clears the key states.
+void ClearMessages();
+
+// Whether the virtual key was down as of the last message taken.
+bool KeyIsDown(int virtualKey);
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+// Shared by the platform's SDL files only; the engine never sees it.
+#pragma once
+
+struct SDL_Window;
+
+namespace platform {
+
+// Starts SDL's video and events once; false when there is no video.
+bool StartVideo();
+// The game window, nullptr before it exists.
+SDL_Window* MainSdlWindow();
+
+}  // namespace platform

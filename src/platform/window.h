@@ -1,0 +1,38 @@
+// The game's one window: creation, presentation of the picture, cursor.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Creates the window with a client area of the given size, centred on the
+// screen, captioned with the CP932 title; false when it cannot be made.
+// Also creates the renderer and the streaming texture that PresentPixels fills.
+bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight);
+void DestroyMainWindow();
+bool HasMainWindow();
+
+// Copies one whole client-sized picture into the window and shows it.
+// bitsPerPixel 16 is RGB 5-6-5, 32 is X8R8G8B8; pitch is bytes per row.
+// False when there is no window or the format is not one of those.
+bool PresentPixels(const void* pixels, int pitch, int bitsPerPixel);
+
+// Brings the window to the front (a second copy of the game asked for it).
+void RaiseMainWindow();
+
+// The client area's top-left corner in screen coordinates.
+void ClientOrigin(int* x, int* y);
+
+// Cursor: visibility, position in screen coordinates, confinement to a
+// rectangle of the client area (client coordinates, right/bottom exclusive).
+void ShowCursor(bool shown);
+int CursorVisibilityCalls();  // how often ShowCursor was called
+void CursorPosition(int* x, int* y);
+void SetCursorPosition(int screenX, int screenY);
+void ConfineCursor(int left, int top, int right, int bottom);
+void ReleaseCursor();
+
+// Text input (the input method) on or off.
+void EnableTextInput(bool enabled);
+
+}  // namespace platform

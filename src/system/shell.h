@@ -1,0 +1,50 @@
+// The program's skeleton: the shell's globals, the single-instance guard, the
+// window procedure, the frame pass with its scene protocol, and the orderly
+// shutdown that runs once.
+#pragma once
+
+#include <cstdint>
+
+namespace voSystem {
+
+// "ピコラッタ！": caption, instance lock name.
+constexpr char title[] = "\x83\x73\x83\x52\x83\x89\x83\x62\x83\x5e\x81\x49";
+
+extern int32_t windowWidth, windowHeight;  // client size: 800 × 600
+extern int32_t windowOptions;              // 1 keep z-order, 2 run while inactive, 4 hidden
+extern int32_t fullScreen;
+extern int32_t appActive;
+extern int32_t cursorShown;
+extern int32_t closeState;  // 0 running, 1 closing by WM_CLOSE, 2 shut down
+extern int32_t clientOriginX, clientOriginY;
+struct ScreenRect {
+    int32_t left, top, right, bottom;
+};
+extern ScreenRect clientScreenRect;
+
+// Scene protocol: the stage is scene 1.
+extern int32_t Scene, previousScene, nextScene, sceneChanged, paused;
+extern int32_t blinkOn;
+extern uint32_t blinkDeadline;
+extern int32_t imeEnabled;
+
+// Every shell global to its start value.
+void InitState();
+// 1 may run, 0 another copy runs (and has been asked to come to the front).
+int CheckInstance(const char* cp932Title);
+
+// The window procedure: returns the message's result.
+intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// One frame pass: frame time, scene or fade, bookkeeping, blink, cursor.
+void FramePass();
+
+int Shutdown();  // body once; always 1
+int EndIfError();
+void SetActive(int flag);
+void EnableIme(int flag);
+
+// Queues a message for the loop (from any thread).
+void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+}  // namespace voSystem
