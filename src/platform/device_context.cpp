@@ -1,0 +1,309 @@
+// The device context record, its pixel writers and the shapes. One-pixel
+// pens are stepped by hand so that lines leave out their end point exactly;
+// wide pens and fills are rasterised by Cairo, without antialiasing, into a
+// coverage mask that is then written in the pen's or the brush's colour.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/device_context_internal.h"
+#include "platform/surface.h"
+
+namespace platform {
+
+namespace {
+
+PixelFormat FormatOf(const Surface* surface) {
+    return {surface->bitsPerPixel, surface->maskR, surface->maskG, surface->maskB};
+}
+
+void Put(DeviceContext* dc, int x, int y, uint32_t pixel) {
+    Surface* s = dc->surface;
+    if (x < 0 || y < 0 || x >= s->width || y >= s->height) return;
+    uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    if (s->bitsPerPixel == 16)
+        reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(pixel);
+    else
+        reinterpret_cast<uint32_t*>(row)[x] = pixel;
+}
+
+uint32_t Get(const Surface* s, int x, int y) {
+    const uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    if (s->bitsPerPixel == 16) return reinterpret_cast<const uint16_t*>(row)[x];
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+// 8-bit value of one channel of a pixel, the field's top bits in place.
+int Channel(uint32_t pixel, uint32_t mask) {
+    if (mask == 0) return 0;
+    int shift = __builtin_ctz(mask);
+    int bits = __builtin_popcount(mask);
+    uint32_t value = (pixel & mask) >> shift;
+    return bits >= 8 ? static_cast<int>(value >> (bits - 8)) : static_cast<int>(value << (8 - bits));
+}
+
+// Steps a one-pixel line from (x1, y1) towards (x2, y2), leaving out the end.
+void ThinLine(DeviceContext* dc, int x1, int y1, int x2, int y2, uint32_t pixel) {
+    int dx = std::abs(x2 - x1);
+    int dy = -std::abs(y2 - y1);
+    int sx = x1 < x2 ? 1 : -1;
+    int sy = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    while (x1 != x2 || y1 != y2) {
+        Put(dc, x1, y1, pixel);
+        int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x1 += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y1 += sy;
+        }
+    }
+}
+
+struct Bounds {
+    double left, top, right, bottom;
+};
+
+Bounds BoundsOf(const DcPoint* points, int count, double margin) {
+    Bounds b{1e18, 1e18, -1e18, -1e18};
+    for (int i = 0; i < count; ++i) {
+        b.left = std::min(b.left, double(points[i].x) - margin);
+        b.top = std::min(b.top, double(points[i].y) - margin);
+        b.right = std::max(b.right, double(points[i].x) + margin + 1);
+        b.bottom = std::max(b.bottom, double(points[i].y) + margin + 1);
+    }
+    return b;
+}
+
+// Rasterises what `draw` builds (in surface coordinates) inside the bounds
+// and writes pixelAt(x, y) over the covered pixels; pixelAt returning false
+// leaves a pixel alone.
+template <typename Draw, typename PixelAt>
+void PaintShape(DeviceContext* dc, Bounds bounds, Draw draw, PixelAt pixelAt) {
+    Surface* s = dc->surface;
+    int left = std::max(0, static_cast<int>(std::max(-1e9, std::floor(bounds.left))));
+    int top = std::max(0, static_cast<int>(std::max(-1e9, std::floor(bounds.top))));
+    int right = std::min(s->width, static_cast<int>(std::min(1e9, std::ceil(bounds.right))));
+    int bottom = std::min(s->height, static_cast<int>(std::min(1e9, std::ceil(bounds.bottom))));
+    if (right <= left || bottom <= top) return;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
+    cairo_t* cr = cairo_create(mask);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(cr, -left, -top);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(mask);
+    if (cairo_surface_status(mask) == CAIRO_STATUS_SUCCESS) {
+        const uint8_t* data = cairo_image_surface_get_data(mask);
+        int stride = cairo_image_surface_get_stride(mask);
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* row = data + static_cast<std::ptrdiff_t>(y - top) * stride;
+            for (int x = left; x < right; ++x) {
+                uint32_t pixel;
+                if (row[x - left] >= 128 && pixelAt(x, y, &pixel)) Put(dc, x, y, pixel);
+            }
+        }
+    }
+    cairo_surface_destroy(mask);
+}
+
+// Fills the path that `draw` builds with the brush (even-odd).
+template <typename Draw>
+void FillWithBrush(DeviceContext* dc, Bounds bounds, const Brush& brush, Draw draw) {
+    if (brush.style == BrushStyle::kHollow) return;
+    uint32_t color = DcPixel(dc, brush.color);
+    uint32_t gap = DcPixel(dc, dc->bkColor);
+    bool opaqueGaps = dc->bkMode == kOpaque;
+    bool hatched = brush.style == BrushStyle::kDiagonalCross;
+    PaintShape(
+        dc, bounds,
+        [&](cairo_t* cr) {
+            draw(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr);
+        },
+        [&](int x, int y, uint32_t* pixel) {
+            // The 8 x 8 diagonal cross, anchored at the surface's origin.
+            bool line = ((x - y) & 7) == 0 || ((x + y) & 7) == 7;
+            if (!hatched || line) {
+                *pixel = color;
+                return true;
+            }
+            *pixel = gap;
+            return opaqueGaps;
+        });
+}
+
+// Strokes the polyline with a pen wider than one pixel (round caps and joins).
+void WideStroke(DeviceContext* dc, const std::vector<DcPoint>& points, bool closed,
+                const Pen& pen) {
+    uint32_t pixel = DcPixel(dc, pen.color);
+    PaintShape(
+        dc, BoundsOf(points.data(), static_cast<int>(points.size()), pen.width),
+        [&](cairo_t* cr) {
+            for (const DcPoint& p : points) cairo_line_to(cr, p.x + 0.5, p.y + 0.5);
+            if (closed) cairo_close_path(cr);
+            cairo_set_line_width(cr, pen.width);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+        },
+        [&](int, int, uint32_t* out) {
+            *out = pixel;
+            return true;
+        });
+}
+
+void Outline(DeviceContext* dc, const std::vector<DcPoint>& points, bool closed, const Pen& pen) {
+    if (points.empty()) return;
+    if (std::max(pen.width, 1) > 1) {
+        WideStroke(dc, points, closed, pen);
+        return;
+    }
+    uint32_t pixel = DcPixel(dc, pen.color);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        ThinLine(dc, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, pixel);
+    if (closed) {
+        const DcPoint& last = points.back();
+        ThinLine(dc, last.x, last.y, points[0].x, points[0].y, pixel);
+    } else if (points.size() == 1) {
+        Put(dc, points[0].x, points[0].y, pixel);
+    }
+}
+
+}  // namespace
+
+uint32_t DcPixel(const DeviceContext* dc, uint32_t color) {
+    return MapRgb(FormatOf(dc->surface), color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+void FillBox(DeviceContext* dc, int left, int top, int right, int bottom, uint32_t pixel) {
+    Surface* s = dc->surface;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, s->width);
+    bottom = std::min(bottom, s->height);
+    for (int y = top; y < bottom; ++y) {
+        uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        if (s->bitsPerPixel == 16)
+            std::fill(reinterpret_cast<uint16_t*>(row) + left,
+                      reinterpret_cast<uint16_t*>(row) + right, static_cast<uint16_t>(pixel));
+        else
+            std::fill(reinterpret_cast<uint32_t*>(row) + left,
+                      reinterpret_cast<uint32_t*>(row) + right, pixel);
+    }
+}
+
+void PaintMask(DeviceContext* dc, int x, int y, const uint8_t* mask, int w, int h, int stride,
+               uint32_t pixel) {
+    Surface* s = dc->surface;
+    int x0 = std::max(0, -x);
+    int y0 = std::max(0, -y);
+    int x1 = std::min(w, s->width - x);
+    int y1 = std::min(h, s->height - y);
+    for (int my = y0; my < y1; ++my) {
+        const uint8_t* bits = mask + static_cast<std::ptrdiff_t>(my) * stride;
+        uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y + my) * s->pitch;
+        if (s->bitsPerPixel == 16) {
+            uint16_t* out = reinterpret_cast<uint16_t*>(row) + x;
+            for (int mx = x0; mx < x1; ++mx)
+                if (bits[mx] >= 128) out[mx] = static_cast<uint16_t>(pixel);
+        } else {
+            uint32_t* out = reinterpret_cast<uint32_t*>(row) + x;
+            for (int mx = x0; mx < x1; ++mx)
+                if (bits[mx] >= 128) out[mx] = pixel;
+        }
+    }
+}
+
+DeviceContext* OpenDeviceContext(Surface* surface) {
+    if (!surface || !surface->pixels || (surface->bitsPerPixel != 16 && surface->bitsPerPixel != 32))
+        return nullptr;
+    // The old defaults: black text on an opaque white background.
+    return new DeviceContext{surface, 0x000000, 0xFFFFFF, kOpaque, nullptr};
+}
+
+void CloseDeviceContext(DeviceContext* dc) {
+    if (!dc) return;
+    MarkWritten(dc->surface);
+    delete dc;
+}
+
+void SetTextColor(DeviceContext* dc, uint32_t color) { dc->textColor = color; }
+void SetBkColor(DeviceContext* dc, uint32_t color) { dc->bkColor = color; }
+void SetBkMode(DeviceContext* dc, int mode) { dc->bkMode = mode; }
+
+void Line(DeviceContext* dc, int x1, int y1, int x2, int y2, const Pen& pen) {
+    Outline(dc, {{x1, y1}, {x2, y2}}, false, pen);
+}
+
+void Rectangle(DeviceContext* dc, int left, int top, int right, int bottom, const Pen& pen,
+               const Brush& brush) {
+    if (right <= left || bottom <= top) return;
+    FillWithBrush(dc, {double(left), double(top), double(right), double(bottom)}, brush,
+                  [&](cairo_t* cr) { cairo_rectangle(cr, left, top, right - left, bottom - top); });
+    Outline(dc, {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}}, true,
+            pen);
+}
+
+void Polygon(DeviceContext* dc, const DcPoint* points, int count, const Pen& pen,
+             const Brush& brush) {
+    if (!points || count < 2) return;
+    FillWithBrush(dc, BoundsOf(points, count, 0), brush, [&](cairo_t* cr) {
+        for (int i = 0; i < count; ++i) cairo_line_to(cr, points[i].x, points[i].y);
+        cairo_close_path(cr);
+    });
+    Outline(dc, std::vector<DcPoint>(points, points + count), true, pen);
+}
+
+void PolyBezier(DeviceContext* dc, const DcPoint* points, int count, const Pen& pen) {
+    if (!points || count < 4 || (count - 1) % 3 != 0) return;
+    // Flatten the curve with Cairo, then draw it as a polyline.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_tolerance(cr, 0.25);
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (int i = 1; i + 2 < count; i += 3)
+        cairo_curve_to(cr, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
+                       points[i + 2].x, points[i + 2].y);
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    std::vector<DcPoint> line;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& head = path->data[i];
+        if (head.header.type != CAIRO_PATH_MOVE_TO && head.header.type != CAIRO_PATH_LINE_TO)
+            continue;
+        DcPoint p{static_cast<int32_t>(std::lround(path->data[i + 1].point.x)),
+                  static_cast<int32_t>(std::lround(path->data[i + 1].point.y))};
+        if (line.empty() || line.back().x != p.x || line.back().y != p.y) line.push_back(p);
+    }
+    cairo_path_destroy(path);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    Outline(dc, line, false, pen);
+}
+
+void SetPixel(DeviceContext* dc, int x, int y, uint32_t color) { Put(dc, x, y, DcPixel(dc, color)); }
+
+uint32_t GetPixel(DeviceContext* dc, int x, int y) {
+    const Surface* s = dc->surface;
+    if (x < 0 || y < 0 || x >= s->width || y >= s->height) return 0xFFFFFF;
+    uint32_t pixel = Get(s, x, y);
+    return static_cast<uint32_t>(Channel(pixel, s->maskR)) |
+           static_cast<uint32_t>(Channel(pixel, s->maskG)) << 8 |
+           static_cast<uint32_t>(Channel(pixel, s->maskB)) << 16;
+}
+
+void InvertRect(DeviceContext* dc, int left, int top, int right, int bottom) {
+    Surface* s = dc->surface;
+    uint32_t bits = s->maskR | s->maskG | s->maskB;
+    for (int y = std::max(top, 0); y < std::min(bottom, s->height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, s->width); ++x) Put(dc, x, y, Get(s, x, y) ^ bits);
+}
+
+}  // namespace platform
