@@ -63,6 +63,7 @@ struct FontSystem {
     FcConfig* config;
     PangoFontMap* map;
     PangoContext* context;
+    PangoContext* measure;  // unhinted metrics, for sizing faces
     cairo_font_options_t* options;
 };
 
@@ -80,6 +81,11 @@ FontSystem& Fonts() {
         s.context = pango_font_map_create_context(s.map);
         pango_cairo_context_set_font_options(s.context, s.options);
         pango_context_set_language(s.context, pango_language_from_string("ja"));
+        cairo_font_options_t* unhinted = cairo_font_options_copy(s.options);
+        cairo_font_options_set_hint_metrics(unhinted, CAIRO_HINT_METRICS_OFF);
+        s.measure = pango_font_map_create_context(s.map);
+        pango_cairo_context_set_font_options(s.measure, unhinted);
+        cairo_font_options_destroy(unhinted);
         return s;
     }();
     return system;
@@ -113,7 +119,7 @@ void BuildFace(Font* font) {
     // Scale the face so that its ascent and descent together fill the cell.
     double ascent = font->cell * 0.8;
     double descent = font->cell * 0.2;
-    PangoFont* loaded = pango_font_map_load_font(Fonts().map, Fonts().context, desc);
+    PangoFont* loaded = pango_font_map_load_font(Fonts().map, Fonts().measure, desc);
     if (loaded) {
         cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(loaded));
         cairo_font_extents_t extents;
@@ -128,7 +134,8 @@ void BuildFace(Font* font) {
     }
     double total = ascent + descent;
     pango_font_description_set_absolute_size(desc, font->cell * font->cell / total * PANGO_SCALE);
-    font->ascent = static_cast<int>(std::lround(font->cell * ascent / total));
+    // Room for the whole descent below the baseline; the ascent takes the rest.
+    font->ascent = font->cell - static_cast<int>(std::ceil(font->cell * descent / total - 0.01));
     font->desc = desc;
 
     font->attrs = pango_attr_list_new();
