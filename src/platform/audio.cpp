@@ -48,8 +48,17 @@ bool appActive = true;
 
 SDL_AudioDeviceID device = 0;
 std::atomic<bool> held{false};
-std::thread silentClock;
 std::atomic<bool> silentClockRunning{false};
+// Joined at exit too, should the program end with the clock running.
+struct ClockThread {
+    std::thread thread;
+    ~ClockThread() { Stop(); }
+    void Stop() {
+        if (!thread.joinable()) return;
+        silentClockRunning = false;
+        thread.join();
+    }
+} silentClock;
 
 float mixAccumulator[kChunkFrames * 2];
 float musicScratch[kChunkFrames * 2];
@@ -226,7 +235,7 @@ bool OpenAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     silentClockRunning = true;
-    silentClock = std::thread(SilentClock);
+    silentClock.thread = std::thread(SilentClock);
     return false;
 }
 
@@ -236,10 +245,7 @@ void CloseAudio() {
         device = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (silentClock.joinable()) {
-        silentClockRunning = false;
-        silentClock.join();
-    }
+    silentClock.Stop();
 }
 
 bool AudioDeviceOpen() { return device != 0; }
