@@ -1,0 +1,466 @@
+// The enemies: two walking fighters (an imp with a club, an armoured
+// spearman), an archer and a shield guard, all in 48-pixel cells with the
+// rows down, left, right, up and a special row.
+#include "figure.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gen {
+namespace {
+
+using namespace figure;
+
+constexpr int kCell = 48;
+constexpr int kSpecialRow = 4;
+// Rows 0 to 3: down, left, right, up.
+constexpr double kRowYaw[4] = {0, -kPi / 2, kPi / 2, kPi};
+
+enum class Kind { Imp, Spearman, Archer, Guard };
+enum class Face { Angry, Swirl, Shut };
+enum class Weapon { None, Club, Spear, Bow, Shield };
+
+struct Look {
+    Tones skin, cloth, metal;
+    Kind kind;
+};
+
+constexpr Tones kSteel{db32::kWhite, db32::kHeather, db32::kTopaz};
+constexpr Tones kWood{db32::kTwine, db32::kRope, db32::kOiledCedar};
+constexpr Tones kGold{db32::kWhite, db32::kGoldenFizz, db32::kTahitiGold};
+
+constexpr Look kImp{{db32::kPlum, db32::kClairvoyant, db32::kLoulou},
+                    {db32::kTwine, db32::kRope, db32::kOiledCedar},
+                    kSteel,
+                    Kind::Imp};
+constexpr Look kSpearman{{db32::kPancho, db32::kTwine, db32::kRope},
+                         {db32::kMandy, db32::kBrown, db32::kLoulou},
+                         kSteel,
+                         Kind::Spearman};
+constexpr Look kArcher{{db32::kAtlantis, db32::kChristi, db32::kElfGreen},
+                       {db32::kCornflower, db32::kVenice, db32::kDeepKoamaru},
+                       kSteel,
+                       Kind::Archer};
+constexpr Look kGuard{{db32::kPancho, db32::kTwine, db32::kRope},
+                      {db32::kHeather, db32::kTopaz, db32::kSmokey},
+                      kGold,
+                      Kind::Guard};
+
+struct Pose {
+    double yaw = 0;
+    double bob = 0;
+    double step = 0;
+    double tilt = 0;
+    // The weapon hand's reach: direction the weapon points, in screen terms.
+    double weaponAngle = 0;  // radians, screen
+    bool weaponFront = true;
+    int bowDraw = -1;  // -1 bow lowered; 0 raised; 1 drawn; 2 loosed
+    Face face = Face::Angry;
+    double ground = 99;  // rising out of the ground: clip below this y
+};
+
+constexpr double kFootY = 45;
+
+void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy) {
+    const Turn turn{p.yaw};
+    const double r = 10;
+    // Ears or horns behind the head.
+    if (look.kind == Kind::Imp) {
+        for (int side : {-1, 1}) {
+            const double hx = cx + turn.X(side * 0.9, r);
+            Part(cr, [&](cairo_t* c) {
+                Polygon(c, {hx - 3, cy - 6, hx + side * 3, cy - 16, hx + 3, cy - 6});
+            }, {db32::kWhite, db32::kPancho, db32::kTwine}, 1);
+        }
+    }
+    if (look.kind == Kind::Archer) {
+        for (int side : {-1, 1}) {
+            const double ex = cx + turn.X(side * kPi / 2, r);
+            if (std::abs(std::sin(p.yaw + side * kPi / 2)) < 0.2 && std::cos(p.yaw) < 0) continue;
+            Part(cr, [&](cairo_t* c) {
+                Polygon(c, {ex, cy - 2, ex + side * 9 * std::max(0.3, std::cos(p.yaw)) +
+                                            (std::sin(p.yaw) * 4), cy - 7, ex, cy + 3});
+            }, look.skin, 1);
+        }
+    }
+    Part(cr, [&](cairo_t* c) { Ellipse(c, cx, cy, r + 1, r); }, look.skin, 2);
+    const bool face = turn.Faces(0, -0.2);
+    // Headgear.
+    switch (look.kind) {
+        case Kind::Imp: break;
+        case Kind::Spearman:
+            Part(cr, [&](cairo_t* c) {
+                cairo_new_sub_path(c);
+                cairo_arc(c, cx, cy - 1, r + 2, kPi, 2 * kPi);
+                cairo_close_path(c);
+            }, look.metal, 2);
+            // A red crest along the helmet.
+            Part(cr, [&](cairo_t* c) {
+                const double x = cx + turn.X(0, 1) * 0;
+                const double w = 2 + 5 * std::abs(std::sin(p.yaw));
+                Ellipse(c, x, cy - r - 2, w, 4);
+            }, look.cloth, 1);
+            break;
+        case Kind::Archer:
+            // A hood leaving the face open.
+            Part(cr, [&](cairo_t* c) {
+                cairo_new_sub_path(c);
+                cairo_arc(c, cx, cy, r + 2, kPi * 0.95, kPi * 2.05);
+                cairo_line_to(c, cx + r + 2, cy + 4);
+                cairo_line_to(c, cx - r - 2, cy + 4);
+                cairo_close_path(c);
+            }, look.cloth, 2);
+            if (!face)
+                Flat(cr, [&](cairo_t* c) { Ellipse(c, cx, cy + 1, r, r - 2); }, look.cloth.base,
+                     false);
+            break;
+        case Kind::Guard:
+            Part(cr, [&](cairo_t* c) { RoundRect(c, cx - r - 2, cy - r - 3, 2 * r + 4, r + 4, 4); },
+                 look.cloth, 2);
+            Part(cr, [&](cairo_t* c) { Ellipse(c, cx, cy - r - 3, 2, 2); }, kGold, 1);
+            break;
+    }
+    if (!face) return;
+    for (double phi : {-0.45, 0.45}) {
+        if (!turn.Faces(phi, 0.1)) continue;
+        const double ex = cx + turn.X(phi, r * 0.9), ey = cy + 1;
+        switch (p.face) {
+            case Face::Angry:
+                Flat(cr, [&](cairo_t* c) { RoundRect(c, ex - 1.5, ey - 2, 3, 4, 1); },
+                     db32::kGoldenFizz);
+                Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 0.5 + turn.X(0, 1), ey - 1, 1, 2); },
+                     kOutline, false);
+                Flat(cr, [&](cairo_t* c) {
+                    const double in = phi < 0 ? 1 : -1;
+                    Bar(c, ex - 2.5 * in, ey - 5, ex + 2.5 * in, ey - 3, 1.5);
+                }, kOutline, false);
+                break;
+            case Face::Swirl:
+                SetColor(cr, kOutline);
+                cairo_set_line_width(cr, 1);
+                cairo_new_path(cr);
+                cairo_arc(cr, ex + 0.5, ey + 0.5, 2.5, 0, 2 * kPi);
+                cairo_stroke(cr);
+                Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex, ey, 1, 1); }, kOutline, false);
+                break;
+            case Face::Shut: ShutEye(cr, ex, ey, 2, phi < 0 ? 1 : -1); break;
+        }
+    }
+    if (turn.Faces(0, 0.2)) {
+        const double mx = cx + turn.X(0, r * 0.85), my = cy + 6;
+        if (look.kind == Kind::Imp) {
+            // A toothy grin.
+            Flat(cr, [&](cairo_t* c) { RoundRect(c, mx - 3, my - 1, 6, 3, 1); }, kOutline, false);
+            Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 2, my - 1, 1, 1); }, db32::kWhite, false);
+            Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, mx + 1, my - 1, 1, 1); }, db32::kWhite, false);
+        } else {
+            Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 1.5, my, 3, 1); }, kOutline, false);
+        }
+    }
+}
+
+void DrawWeapon(cairo_t* cr, const Look& look, const Pose& p, double hx, double hy) {
+    const double dx = std::cos(p.weaponAngle), dy = std::sin(p.weaponAngle);
+    if (look.kind == Kind::Imp) {
+        Part(cr, [&](cairo_t* c) { Bar(c, hx - dx * 2, hy - dy * 2, hx + dx * 12, hy + dy * 12, 4); },
+             kWood, 1);
+        Part(cr, [&](cairo_t* c) { Ellipse(c, hx + dx * 14, hy + dy * 14, 5, 5); }, kWood, 2);
+        for (int i = -1; i <= 1; i += 2)
+            Flat(cr, [&](cairo_t* c) {
+                Ellipse(c, hx + dx * 14 - dy * 5 * i, hy + dy * 14 + dx * 5 * i, 1.5, 1.5);
+            }, db32::kHeather);
+    } else if (look.kind == Kind::Spearman) {
+        Part(cr, [&](cairo_t* c) { Bar(c, hx - dx * 8, hy - dy * 8, hx + dx * 14, hy + dy * 14, 3); },
+             kWood, 1);
+        Part(cr, [&](cairo_t* c) {
+            const double tx = hx + dx * 22, ty = hy + dy * 22;
+            const double bx = hx + dx * 13, by = hy + dy * 13;
+            Polygon(c, {tx, ty, bx - dy * 4, by + dx * 4, bx + dy * 4, by - dx * 4});
+        }, kSteel, 1);
+    }
+}
+
+void DrawBow(cairo_t* cr, const Pose& p, double cx, double cy) {
+    const double fx = std::sin(p.yaw), fy = std::cos(p.yaw);
+    const double bx = cx + fx * 12, by = cy + fy * 8;  // the bow hand, ahead
+    const double px = -fy, py = fx;                    // across the shot
+    if (p.bowDraw < 0) {
+        // Lowered at the side.
+        const double x = cx + std::cos(p.yaw) * 11 + std::sin(p.yaw) * 3, y = cy + 4;
+        Part(cr, [&](cairo_t* c) {
+            cairo_new_sub_path(c);
+            cairo_arc(c, x - 3, y, 9, -1.0, 1.0);
+            cairo_arc_negative(c, x - 3, y, 7, 1.0, -1.0);
+            cairo_close_path(c);
+        }, kWood, 1);
+        return;
+    }
+    const double pull = p.bowDraw == 1 ? 9 : p.bowDraw == 0 ? 3 : 0;
+    const double bend = p.bowDraw == 1 ? 7 : 5;
+    const double tipX1 = bx + px * 11, tipY1 = by + py * 11;
+    const double tipX2 = bx - px * 11, tipY2 = by - py * 11;
+    const double sx = bx - fx * (2 + pull), sy = by - fy * (2 + pull);  // the string's nock
+    // The string.
+    SetColor(cr, db32::kWhite);
+    cairo_set_line_width(cr, 1);
+    cairo_new_path(cr);
+    cairo_move_to(cr, tipX1, tipY1);
+    cairo_line_to(cr, sx, sy);
+    cairo_line_to(cr, tipX2, tipY2);
+    cairo_stroke(cr);
+    // The limbs, bowed forward.
+    Part(cr, [&](cairo_t* c) {
+        cairo_move_to(c, tipX1, tipY1);
+        cairo_curve_to(c, bx + px * 6 + fx * bend, by + py * 6 + fy * bend, bx - px * 6 + fx * bend,
+                       by - py * 6 + fy * bend, tipX2, tipY2);
+        cairo_curve_to(c, bx - px * 6 + fx * (bend - 3), by - py * 6 + fy * (bend - 3),
+                       bx + px * 6 + fx * (bend - 3), by + py * 6 + fy * (bend - 3), tipX1, tipY1);
+        cairo_close_path(c);
+    }, kWood, 1);
+    if (p.bowDraw <= 1) {
+        // The nocked arrow.
+        Part(cr, [&](cairo_t* c) { Bar(c, sx, sy, bx + fx * 8, by + fy * 8, 2); }, kWood, 1);
+        Part(cr, [&](cairo_t* c) {
+            const double tx = bx + fx * 12, ty = by + fy * 12;
+            Polygon(c, {tx, ty, bx + fx * 7 + px * 3, by + fy * 7 + py * 3, bx + fx * 7 - px * 3,
+                        by + fy * 7 - py * 3});
+        }, kSteel, 1);
+    } else {
+        SpeedLines(cr, bx + fx * 8, by + fy * 8, fx * 10, fy * 10, 3, 2);
+    }
+    Part(cr, [&](cairo_t* c) { Ellipse(c, sx, sy, 2.5, 2.5); }, kArcher.skin, 1);
+    Part(cr, [&](cairo_t* c) { Ellipse(c, bx, by, 2.5, 2.5); }, kArcher.skin, 1);
+}
+
+void DrawShield(cairo_t* cr, const Pose& p, double cx, double cy) {
+    const double fx = std::sin(p.yaw), fy = std::cos(p.yaw);
+    const double sx = cx + fx * 9, sy = cy + 2 + fy * 5;
+    const double w = 3 + 10 * std::abs(std::cos(p.yaw)), h = 15;
+    Part(cr, [&](cairo_t* c) {
+        cairo_move_to(c, sx - w, sy - h * 0.7);
+        cairo_line_to(c, sx + w, sy - h * 0.7);
+        cairo_curve_to(c, sx + w, sy + h * 0.3, sx + w * 0.5, sy + h * 0.8, sx, sy + h);
+        cairo_curve_to(c, sx - w * 0.5, sy + h * 0.8, sx - w, sy + h * 0.3, sx - w, sy - h * 0.7);
+        cairo_close_path(c);
+    }, kSteel, 2);
+    if (w > 6) {
+        Part(cr, [&](cairo_t* c) {
+            cairo_move_to(c, sx - w + 3, sy - h * 0.7 + 3);
+            cairo_line_to(c, sx + w - 3, sy - h * 0.7 + 3);
+            cairo_curve_to(c, sx + w - 3, sy + h * 0.3, sx + w * 0.4, sy + h * 0.65, sx, sy + h - 3);
+            cairo_curve_to(c, sx - w * 0.4, sy + h * 0.65, sx - w + 3, sy + h * 0.3, sx - w + 3,
+                           sy - h * 0.7 + 3);
+            cairo_close_path(c);
+        }, {db32::kCornflower, db32::kRoyalBlue, db32::kDeepKoamaru}, 2);
+        Part(cr, [&](cairo_t* c) { Ellipse(c, sx, sy, 3, 3); }, kGold, 1);
+    }
+}
+
+void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
+    const Turn turn{p.yaw};
+    const double cx = 24;
+    cairo_save(cr);
+    if (p.ground < 99) {
+        cairo_rectangle(cr, 0, 0, kCell, p.ground);
+        cairo_clip(cr);
+    }
+    cairo_translate(cr, cx, kFootY);
+    cairo_rotate(cr, p.tilt);
+    cairo_translate(cr, -cx, -kFootY);
+    const double bodyY = 32 + p.bob, headY = 17 + p.bob;
+    const double fx = std::sin(p.yaw), fz = std::cos(p.yaw);
+    const double width = look.kind == Kind::Guard ? 11 : 9;
+    // Feet.
+    for (int side : {-1, 1}) {
+        const double forward = side * p.step * 3;
+        const double x = cx + turn.X(side * kPi / 2, 5) + fx * forward;
+        const double y = kFootY - 2 + turn.Z(side * kPi / 2, 1.5) + fz * forward * 0.5 -
+                         (side * p.step > 0.5 ? 1.5 : 0);
+        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 3.5, 2.5); },
+             {db32::kRope, db32::kOiledCedar, db32::kLoulou}, 1);
+    }
+    const double handX = cx + turn.X(-kPi / 2, width + 1), handY = bodyY + 1;
+    const bool weaponBehind = !p.weaponFront;
+    if (weaponBehind) DrawWeapon(cr, look, p, handX, handY);
+    if (look.kind == Kind::Guard && !turn.Faces(0, -0.3)) DrawShield(cr, p, cx, bodyY);
+    if (look.kind == Kind::Archer && p.bowDraw >= 0 && !turn.Faces(0, -0.3))
+        DrawBow(cr, p, cx, bodyY - 3);
+    // Body and belt.
+    Part(cr, [&](cairo_t* c) { Ellipse(c, cx, bodyY, width, 9); }, look.cloth, 2);
+    if (look.kind == Kind::Spearman)
+        Part(cr, [&](cairo_t* c) { RoundRect(c, cx - width + 1, bodyY - 7, 2 * width - 2, 9, 3); },
+             look.metal, 2);
+    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, cx - width + 1, bodyY + 2, 2 * width - 2, 2); },
+         db32::kOiledCedar, false);
+    if (turn.Faces(0, 0.2))
+        Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, cx + turn.X(0, width * 0.8) - 1.5, bodyY + 1.5, 3, 3); },
+             db32::kGoldenFizz);
+    // Archer's quiver on its back.
+    if (look.kind == Kind::Archer && !turn.Faces(0, 0.3)) {
+        const double qx = cx + turn.X(kPi, 5) + 3;
+        Part(cr, [&](cairo_t* c) { RoundRect(c, qx - 3, bodyY - 12, 6, 13, 2); }, kWood, 1);
+        Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, qx - 2, bodyY - 15, 1, 3); }, db32::kWhite);
+        Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, qx + 1, bodyY - 14, 1, 2); }, db32::kWhite);
+    }
+    DrawHead(cr, look, p, cx, headY);
+    // Arms.
+    for (int side : {-1, 1}) {
+        const double ax = cx + turn.X(side * kPi / 2, width);
+        Part(cr, [&](cairo_t* c) { Ellipse(c, ax, bodyY + 1, 3, 3); }, look.skin, 1);
+    }
+    if (!weaponBehind) DrawWeapon(cr, look, p, handX, handY);
+    if (look.kind == Kind::Guard && turn.Faces(0, -0.3)) DrawShield(cr, p, cx, bodyY);
+    if (look.kind == Kind::Archer && (p.bowDraw < 0 || turn.Faces(0, -0.3)))
+        DrawBow(cr, p, cx, bodyY - 3);
+    cairo_restore(cr);
+}
+
+// Weapon angles in screen radians for the facing vector (fx, fy).
+double Toward(double fx, double fy, double turnBy) { return std::atan2(fy, fx) + turnBy; }
+
+Pose FighterPose(int row, int column) {
+    Pose p;
+    p.yaw = kRowYaw[row];
+    const double fx = std::sin(p.yaw), fy = std::cos(p.yaw);
+    // The weapon hand is on the figure's right; at rest the weapon points up.
+    const double side = fx >= 0 ? 1 : -1;
+    p.weaponAngle = -kPi / 2 - 0.3 * side;
+    p.weaponFront = fy >= 0 || std::abs(fx) > 0.5;
+    switch (column) {
+        case 0: break;
+        case 1: p.bob = 1; break;
+        case 2: p.step = 1; break;
+        case 3: p.step = -1; break;
+        case 4:  // winding up, the weapon drawn back
+            p.weaponAngle = Toward(-fx, -fy, 0) + (fx != 0 ? 0.9 * -side : 0.6);
+            p.weaponFront = fy < 0;
+            p.bob = 1;
+            break;
+        case 5:  // striking
+            p.weaponAngle = Toward(fx, fy, fx != 0 ? -0.7 * side : -0.6);
+            p.weaponFront = fy >= 0;
+            break;
+        default:  // the blow lands
+            p.weaponAngle = Toward(fx, fy, 0);
+            p.weaponFront = fy >= 0;
+            p.bob = -1;
+            break;
+    }
+    return p;
+}
+
+// Row 4 of the fighters: held and defeated (0 to 3), rising (4 to 6).
+Pose FighterSpecialPose(int column) {
+    Pose p;
+    p.face = Face::Swirl;
+    p.weaponAngle = kPi / 2 + 0.6;
+    switch (column) {
+        case 0: p.tilt = -0.25; break;
+        case 1: p.yaw = kPi; p.tilt = -0.2; break;
+        case 2: p.tilt = 0.25; break;
+        case 3: p.yaw = kPi; p.tilt = 0.2; break;
+        default:
+            p.face = Face::Angry;
+            p.weaponAngle = -kPi / 2 - 0.3;
+            p.bob = (6 - column) * 10 + 6;
+            p.ground = 42;
+            break;
+    }
+    return p;
+}
+
+void DrawMound(cairo_t* cr, int column) {
+    const double w = 14 + (column - 4) * 2;
+    Part(cr, [&](cairo_t* c) { Ellipse(c, 24, 42, w, 4); }, kWood, 2);
+    for (int i = 0; i < 3; ++i) {
+        const double x = 24 + (i - 1) * (w - 2) * 0.9, y = 37 - (column - 4) * 2 - (i == 1 ? 3 : 0);
+        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 2, 2); }, kWood, 1);
+    }
+}
+
+void DrawFighterSheet(const Look& look, const char* path) {
+    Picture pic(7 * kCell, 5 * kCell, Key::Magenta);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 7; ++column)
+            InCell(pic, column, row, kCell, kCell, [&](cairo_t* cr) {
+                DrawEnemy(cr, look, FighterPose(row, column));
+                if (column == 6) {
+                    const double fx = std::sin(kRowYaw[row]), fy = std::cos(kRowYaw[row]);
+                    Stars(cr, 24 + fx * 18, 30 + fy * 12, 4, row);
+                }
+            });
+    for (int column = 0; column < 7; ++column)
+        InCell(pic, column, kSpecialRow, kCell, kCell, [&](cairo_t* cr) {
+            if (column >= 4) DrawMound(cr, column);
+            DrawEnemy(cr, look, FighterSpecialPose(column));
+            if (column < 4) Stars(cr, 24, 6, 10, column * 1.3);
+            if (column >= 4) {
+                cairo_save(cr);
+                cairo_rectangle(cr, 0, 40, kCell, kCell);
+                cairo_clip(cr);
+                Part(cr, [&](cairo_t* c) { Ellipse(c, 24, 42, 14 + (column - 4) * 2, 4); }, kWood, 2);
+                cairo_restore(cr);
+            }
+        });
+    pic.Save(path, kCell, kCell);
+}
+
+void DrawArcherSheet() {
+    Picture pic(5 * kCell, 5 * kCell, Key::Magenta);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 5; ++column)
+            InCell(pic, column, row, kCell, kCell, [&](cairo_t* cr) {
+                Pose p;
+                p.yaw = kRowYaw[row];
+                p.weaponFront = false;
+                p.bob = column == 1 ? 1 : 0;
+                p.bowDraw = column - 2;  // 0, 1 lowered; 2 raised, 3 drawn, 4 loosed
+                if (column == 1) p.bowDraw = -1;
+                DrawEnemy(cr, kArcher, p);
+            });
+    for (int column = 0; column < 2; ++column)
+        InCell(pic, column, kSpecialRow, kCell, kCell, [&](cairo_t* cr) {
+            Pose p;
+            p.face = Face::Swirl;
+            p.tilt = column == 0 ? -0.25 : 0.25;
+            p.weaponFront = false;
+            DrawEnemy(cr, kArcher, p);
+            Stars(cr, 24, 6, 10, column * 1.5);
+        });
+    pic.Save("BMP/atya.bmp", kCell, kCell);
+}
+
+void DrawGuardSheet() {
+    Picture pic(2 * kCell, 5 * kCell, Key::Magenta);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 2; ++column)
+            InCell(pic, column, row, kCell, kCell, [&](cairo_t* cr) {
+                Pose p;
+                p.yaw = kRowYaw[row];
+                p.bob = column;
+                p.weaponFront = false;
+                DrawEnemy(cr, kGuard, p);
+            });
+    for (int column = 0; column < 2; ++column)
+        InCell(pic, column, kSpecialRow, kCell, kCell, [&](cairo_t* cr) {
+            Pose p;
+            p.face = Face::Swirl;
+            p.tilt = column == 0 ? -0.25 : 0.25;
+            p.weaponFront = false;
+            DrawEnemy(cr, kGuard, p);
+            Stars(cr, 24, 5, 10, column * 1.5);
+        });
+    pic.Save("BMP/tate1.bmp", kCell, kCell);
+}
+
+void DrawEnemies() {
+    DrawFighterSheet(kImp, "BMP/enemy00_00.bmp");
+    DrawFighterSheet(kSpearman, "BMP/enemy00_01.bmp");
+    DrawArcherSheet();
+    DrawGuardSheet();
+}
+
+const GeneratorRegistration registration("enemies", DrawEnemies);
+
+}  // namespace
+}  // namespace gen

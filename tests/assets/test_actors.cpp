@@ -1,0 +1,225 @@
+// The character and dragon pictures as the game reads them: sizes from their
+// cell layouts, their key, every cell the game shows, the hammer's strike
+// over the hit test's sweet spot and the dragon's mouth at the fireball point.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kMagenta = 0xff00ff;
+constexpr uint32_t kOutline = 0x222034, kBlink = 0xcbdbfc;
+constexpr uint32_t kPalette[32] = {
+    0x000000, 0x222034, 0x45283c, 0x663931, 0x8f563b, 0xdf7126, 0xd9a066, 0xeec39a,
+    0xfbf236, 0x99e550, 0x6abe30, 0x37946e, 0x4b692f, 0x524b24, 0x323c39, 0x3f3f74,
+    0x306082, 0x5b6ee1, 0x639bff, 0x5fcde4, 0xcbdbfc, 0xffffff, 0x9badb7, 0x847e87,
+    0x696a6a, 0x595652, 0x76428a, 0xac3232, 0xd95763, 0xd77bba, 0x8f974a, 0x8a6f30,
+};
+
+// A 24-bit uncompressed BMP, read bounds-checked into 0xRRGGBB values.
+struct Bmp {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t At(int x, int y) const { return rgb[size_t(y) * width + x]; }
+};
+
+bool ReadBmp(const std::string& path, Bmp& bmp) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    auto u16 = [&](size_t at) { return uint32_t(file[at] | file[at + 1] << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M' || u16(28) != 24 || u32(30) != 0)
+        return false;
+    const int32_t width = int32_t(u32(18)), height = int32_t(u32(22));
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
+    const size_t rowBytes = (size_t(width) * 3 + 3) & ~size_t(3), offset = u32(10);
+    if (offset > file.size() || (file.size() - offset) / rowBytes < size_t(height)) return false;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.rgb.resize(size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = &file[offset + size_t(height - 1 - y) * rowBytes];
+        for (int x = 0; x < width; ++x)
+            bmp.rgb[size_t(y) * width + x] = row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16;
+    }
+    return true;
+}
+
+std::string GamePath(const std::string& relative) {
+    const char* dir = std::getenv("VO_GAME_DIR");
+    return std::string(dir ? dir : ".") + "/" + relative;
+}
+
+Bmp Load(const std::string& relative) {
+    Bmp bmp;
+    EXPECT_TRUE(ReadBmp(GamePath(relative), bmp)) << relative;
+    return bmp;
+}
+
+using Cells = std::vector<std::pair<int, int>>;  // (column, row)
+
+struct Sheet {
+    const char* path;
+    int cellWidth, cellHeight, columns, rows;
+    Cells used;
+};
+
+Cells Grid(std::initializer_list<int> columns, std::initializer_list<int> rows) {
+    Cells cells;
+    for (int row : rows)
+        for (int column : columns) cells.emplace_back(column, row);
+    return cells;
+}
+
+Cells Join(std::initializer_list<Cells> parts) {
+    Cells all;
+    for (const Cells& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const std::vector<Sheet>& Sheets() {
+    static const Cells kMember =
+        Join({Grid({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {0, 1, 2, 3}),
+              Grid({0, 1, 2, 3, 4, 5, 6, 7}, {4, 5}),
+              Grid({0, 1, 2, 3, 4, 5, 8}, {10, 11, 12, 13}),
+              Grid({0, 1, 2, 3, 4, 5, 6, 7}, {14, 15})});
+    static const Cells kFighter =
+        Join({Grid({0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3}), Grid({0, 1, 2, 3, 4, 5, 6}, {4})});
+    static const std::vector<Sheet> sheets = {
+        {"BMP/princess.bmp", 96, 96, 29, 9,
+         Join({Grid({0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 20, 21, 22, 23, 24, 25, 26, 27, 28},
+                    {0, 1, 2, 3, 4, 5, 6, 7}),
+               Grid({0, 1, 2, 3, 4, 5}, {8})})},
+        {"BMP/damenzu_00.bmp", 56, 56, 13, 16, kMember},
+        {"BMP/damenzu_01.bmp", 56, 56, 13, 16, kMember},
+        {"BMP/damenzu_02.bmp", 56, 56, 13, 16, kMember},
+        {"BMP/damenzu_ef00.bmp", 56, 56, 8, 2, Grid({0, 1, 2, 3, 4, 5, 6, 7}, {0, 1})},
+        {"BMP/enemy00_00.bmp", 48, 48, 7, 5, kFighter},
+        {"BMP/enemy00_01.bmp", 48, 48, 7, 5, kFighter},
+        {"BMP/atya.bmp", 48, 48, 5, 5, Join({Grid({0, 1, 2, 3, 4}, {0, 1, 2, 3}), Grid({0, 1}, {4})})},
+        {"BMP/tate1.bmp", 48, 48, 2, 5, Grid({0, 1}, {0, 1, 2, 3, 4})},
+        {"BMP/boss01/dragon_head.bmp", 180, 250, 3, 2, Grid({0, 1, 2}, {0, 1})},
+        {"BMP/boss01/dragon_haba00.bmp", 600, 250, 1, 1, {{0, 0}}},
+        {"BMP/boss01/dragon_haba01.bmp", 600, 250, 1, 1, {{0, 0}}},
+        {"BMP/boss01/dragon_haba02.bmp", 600, 250, 1, 1, {{0, 0}}},
+        {"BMP/boss01/dragon_haba03.bmp", 600, 250, 1, 1, {{0, 0}}},
+        {"BMP/boss01/dragon_haba04.bmp", 600, 250, 1, 1, {{0, 0}}},
+        {"BMP/boss01/sakebi.bmp", 160, 80, 1, 1, {{0, 0}}},
+        {"BMP/boss01/d_kage.bmp", 260, 80, 1, 1, {{0, 0}}},
+    };
+    return sheets;
+}
+
+// Every actor picture takes its key from its top-left pixel: magenta there,
+// magenta never visible, every other pixel a palette colour.
+TEST(ActorPictures, SizeKeyAndPalette) {
+    const std::set<uint32_t> palette(std::begin(kPalette), std::end(kPalette));
+    for (const Sheet& sheet : Sheets()) {
+        SCOPED_TRACE(sheet.path);
+        const Bmp bmp = Load(sheet.path);
+        ASSERT_EQ(bmp.width, sheet.cellWidth * sheet.columns);
+        ASSERT_EQ(bmp.height, sheet.cellHeight * sheet.rows);
+        EXPECT_EQ(bmp.At(0, 0), kMagenta);
+        int strays = 0;
+        for (uint32_t c : bmp.rgb)
+            if (c != kMagenta && !palette.count(c)) ++strays;
+        EXPECT_EQ(strays, 0);
+    }
+}
+
+// A cell the game draws must show something; small slivers do not count.
+TEST(ActorPictures, EveryUsedCellIsDrawn) {
+    for (const Sheet& sheet : Sheets()) {
+        SCOPED_TRACE(sheet.path);
+        const Bmp bmp = Load(sheet.path);
+        ASSERT_EQ(bmp.width, sheet.cellWidth * sheet.columns);
+        for (auto [column, row] : sheet.used) {
+            int visible = 0;
+            for (int y = 0; y < sheet.cellHeight; ++y)
+                for (int x = 0; x < sheet.cellWidth; ++x)
+                    if (bmp.At(column * sheet.cellWidth + x, row * sheet.cellHeight + y) != kMagenta)
+                        ++visible;
+            EXPECT_GT(visible, sheet.cellWidth * sheet.cellHeight / 20)
+                << "column " << column << " row " << row;
+        }
+    }
+}
+
+// Blink cells repeat their source cell's shape, pale, with the outline kept.
+TEST(ActorPictures, BlinkFormsMatchTheirCells) {
+    struct Blink {
+        const char* path;
+        int cell, dx, dy, width, height;  // source block in cells and its offset
+    };
+    for (const Blink& b : {Blink{"BMP/princess.bmp", 96, 20, 0, 9, 9},
+                           Blink{"BMP/damenzu_00.bmp", 56, 0, 10, 13, 6},
+                           Blink{"BMP/damenzu_01.bmp", 56, 0, 10, 13, 6},
+                           Blink{"BMP/damenzu_02.bmp", 56, 0, 10, 13, 6}}) {
+        SCOPED_TRACE(b.path);
+        const Bmp bmp = Load(b.path);
+        ASSERT_GE(bmp.width, (b.dx + b.width) * b.cell);
+        ASSERT_GE(bmp.height, (b.dy + b.height) * b.cell);
+        int mismatches = 0, pale = 0;
+        for (int y = 0; y < b.height * b.cell; ++y) {
+            for (int x = 0; x < b.width * b.cell; ++x) {
+                const uint32_t from = bmp.At(x, y), to = bmp.At(x + b.dx * b.cell, y + b.dy * b.cell);
+                const uint32_t expected = from == kMagenta || from == kOutline ? from : kBlink;
+                if (to != expected) ++mismatches;
+                if (to == kBlink) ++pale;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(pale, 0);
+    }
+}
+
+// In the strike frame the hammer's head lies on the hit test's sweet spot:
+// the spot is inside the barrel, painted in its lacquer and bands, and the
+// barrel's red shows all round it.
+TEST(ActorPictures, StrikeFrameCoversTheSweetSpot) {
+    constexpr int kSweetSpot[8][2] = {{12, 48}, {48, 84}, {84, 48}, {48, 12},
+                                      {12, 84}, {84, 84}, {12, 12}, {84, 12}};
+    constexpr uint32_t kLacquer = 0xac3232;
+    const std::set<uint32_t> barrel = {kLacquer, 0xd95763, 0x45283c, 0xfbf236, 0xdf7126, 0xffffff};
+    const Bmp bmp = Load("BMP/princess.bmp");
+    ASSERT_EQ(bmp.width, 29 * 96);
+    for (int facing = 0; facing < 8; ++facing) {
+        const int x = 8 * 96 + kSweetSpot[facing][0], y = facing * 96 + kSweetSpot[facing][1];
+        EXPECT_TRUE(barrel.count(bmp.At(x, y))) << "facing " << facing;
+        int lacquer = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (bmp.At(x + dx, y + dy) == kLacquer) ++lacquer;
+        EXPECT_GT(lacquer, 20) << "facing " << facing;
+    }
+}
+
+// The roaring head opens its mouth where fireballs leave; the body's chest is
+// where flung companions hit it, and its lower middle lets the shadow show.
+TEST(ActorPictures, DragonPointsOfContact) {
+    const Bmp head = Load("BMP/boss01/dragon_head.bmp");
+    ASSERT_EQ(head.width, 540);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_NE(head.At(2 * 180 + 90, row * 250 + 222), kMagenta) << "row " << row;
+        EXPECT_EQ(head.At(1 * 180 + 90, row * 250 + 236), kMagenta) << "row " << row;
+    }
+    for (int frame = 0; frame < 5; ++frame) {
+        const Bmp body = Load("BMP/boss01/dragon_haba0" + std::to_string(frame) + ".bmp");
+        ASSERT_EQ(body.width, 600);
+        EXPECT_NE(body.At(300, 125), kMagenta);
+        int open = 0, total = 0;
+        for (int y = 180; y < 248; ++y)
+            for (int x = 150; x < 410; ++x, ++total)
+                if (body.At(x, y) == kMagenta) ++open;
+        EXPECT_GT(open * 10, total * 6) << "frame " << frame;
+    }
+}
+
+}  // namespace
