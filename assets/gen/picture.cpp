@@ -29,8 +29,6 @@ uint32_t NearestPaletteColor(uint32_t rgb) {
     return best;
 }
 
-uint32_t KeyColor(Key key) { return key == Key::Black ? 0x000000 : 0xff00ff; }
-
 void WriteBmp24(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb) {
     const int rowBytes = (width * 3 + 3) & ~3;
     const uint32_t imageBytes = uint32_t(rowBytes) * uint32_t(height);
@@ -135,6 +133,24 @@ uint32_t* Picture::Pixels() {
 
 void Picture::MarkDirty() { cairo_surface_mark_dirty(surface_); }
 
+void Picture::SetPixel(int x, int y, uint32_t rgb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const int stride = cairo_image_surface_get_stride(surface_) / 4;
+    Pixels()[y * stride + x] = 0xff000000u | rgb;
+    MarkDirty();
+}
+
+void Picture::PaintGrid(int left, int top, std::initializer_list<const char*> rows,
+                        std::initializer_list<std::pair<char, uint32_t>> colors) {
+    int y = top;
+    for (const char* row : rows) {
+        for (int x = 0; row[x] != '\0'; ++x)
+            for (const auto& [c, rgb] : colors)
+                if (row[x] == c) SetPixel(left + x, y, rgb);
+        ++y;
+    }
+}
+
 void Picture::OutlineCells(int cellWidth, int cellHeight, uint32_t rgb) {
     uint32_t* pixels = Pixels();
     const int stride = cairo_image_surface_get_stride(surface_) / 4;
@@ -162,7 +178,7 @@ void Picture::OutlineCells(int cellWidth, int cellHeight, uint32_t rgb) {
     MarkDirty();
 }
 
-void Picture::Save(const std::string& relativePath, int cellWidth, int cellHeight) {
+std::vector<uint32_t> Picture::Finish() {
     const uint32_t* pixels = Pixels();
     const int stride = cairo_image_surface_get_stride(surface_) / 4;
     const uint32_t key = KeyColor(key_);
@@ -181,12 +197,40 @@ void Picture::Save(const std::string& relativePath, int cellWidth, int cellHeigh
             rgb[size_t(y) * width_ + x] = out;
         }
     }
-    WriteBmp24(currentOutput.gameDir + "/" + relativePath, width_, height_, rgb);
+    return rgb;
+}
+
+void Picture::Save(const std::string& relativePath, int cellWidth, int cellHeight) {
+    SaveFinished(relativePath, width_, height_, Finish(), key_, cellWidth, cellHeight);
+}
+
+uint32_t KeyColor(Key key) { return key == Key::Black ? 0x000000 : 0xff00ff; }
+
+void SaveFinished(const std::string& relativePath, int width, int height,
+                  const std::vector<uint32_t>& rgb, Key key, int cellWidth, int cellHeight) {
+    WriteBmp24(currentOutput.gameDir + "/" + relativePath, width, height, rgb);
     if (!currentOutput.reviewDir.empty()) {
         std::string png = relativePath.substr(0, relativePath.find_last_of('.')) + ".png";
-        WriteContactSheet(currentOutput.reviewDir + "/" + png, width_, height_, rgb, key,
+        WriteContactSheet(currentOutput.reviewDir + "/" + png, width, height, rgb, KeyColor(key),
                           cellWidth, cellHeight);
     }
+}
+
+void SaveReviewPng(const std::string& relativePath, int width, int height,
+                   const std::vector<uint32_t>& rgb, int scale) {
+    if (currentOutput.reviewDir.empty()) return;
+    cairo_surface_t* png =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale);
+    uint32_t* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(png));
+    const int stride = cairo_image_surface_get_stride(png) / 4;
+    for (int y = 0; y < height * scale; ++y)
+        for (int x = 0; x < width * scale; ++x)
+            data[y * stride + x] = rgb[size_t(y / scale) * width + x / scale];
+    cairo_surface_mark_dirty(png);
+    const std::string path = currentOutput.reviewDir + "/" + relativePath;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    cairo_surface_write_to_png(png, path.c_str());
+    cairo_surface_destroy(png);
 }
 
 void SetColor(cairo_t* cr, uint32_t rgb, double alpha) {

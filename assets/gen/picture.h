@@ -6,7 +6,10 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gen {
 
@@ -50,9 +53,21 @@ public:
     uint32_t* Pixels();
     void MarkDirty();
 
+    // Sets one pixel fully opaque (outside the picture: nothing).
+    void SetPixel(int x, int y, uint32_t rgb);
+
+    // Pixel art: each character of `rows` that `colors` names becomes an
+    // opaque pixel at (left + column, top + row); other characters are left.
+    void PaintGrid(int left, int top, std::initializer_list<const char*> rows,
+                   std::initializer_list<std::pair<char, uint32_t>> colors);
+
     // Adds a one-pixel outline of `rgb` round every opaque shape, cell by cell,
     // so that no outline bleeds into a neighbouring cell.
     void OutlineCells(int cellWidth, int cellHeight, uint32_t rgb);
+
+    // The picture as it is written: the key colour where the alpha is under
+    // one half, the nearest DB32 colour elsewhere; row-major 0xRRGGBB.
+    std::vector<uint32_t> Finish();
 
     // Thresholds, snaps to the palette and writes `relativePath` below the
     // output folder; in review mode also a 2x contact sheet with cell grids.
@@ -64,6 +79,17 @@ private:
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };
+
+uint32_t KeyColor(Key key);
+
+// Writes a finished picture (every pixel DB32 or the key) as Picture::Save
+// does, for pictures composed pixel by pixel rather than drawn.
+void SaveFinished(const std::string& relativePath, int width, int height,
+                  const std::vector<uint32_t>& rgb, Key key, int cellWidth, int cellHeight);
+
+// In review mode, writes `rgb` as a PNG below the review folder at `scale`.
+void SaveReviewPng(const std::string& relativePath, int width, int height,
+                   const std::vector<uint32_t>& rgb, int scale);
 
 // Cairo colour from a 0xRRGGBB value.
 void SetColor(cairo_t* cr, uint32_t rgb, double alpha = 1.0);
