@@ -108,8 +108,11 @@ TEST(WorldPictures, FrameCoversTheMarginsAndLeavesTheFieldOpen) {
         for (int x = 0; x < 800; ++x) {
             const bool margin = x < 16 || x >= 784 || y < 12 || y >= 588;
             const bool plate = x < 352 && y < 60;  // behind the bar and the slots
-            if (margin) ASSERT_NE(frame.At(x, y), 0u) << x << "," << y;
-            else if (!plate) ASSERT_EQ(frame.At(x, y), 0u) << x << "," << y;
+            if (margin) {
+                ASSERT_NE(frame.At(x, y), 0u) << x << "," << y;
+            } else if (!plate) {
+                ASSERT_EQ(frame.At(x, y), 0u) << x << "," << y;
+            }
         }
     }
     // The plate is solid behind the bar and every slot's icon and digits.
@@ -235,7 +238,9 @@ TEST(StageFiles, ActorsStandOnOpenGround) {
             const int cell = code == 1 ? 96 : code <= 4 ? 56 : 48, shift = code == 1 ? 24 : 0;
             const int mx = 8 * c - shift + cell / 2 - 16, my = 8 * r - shift + cell / 2 - 12;
             EXPECT_FALSE(s.Blocked(mx, my)) << "code " << code << " at " << c << "," << r;
-            if (code == 1) EXPECT_TRUE(HeroFits(s, 8 * c - 40, 8 * r - 36)) << c << "," << r;
+            if (code == 1) {
+                EXPECT_TRUE(HeroFits(s, 8 * c - 40, 8 * r - 36)) << c << "," << r;
+            }
         }
     }
 }
