@@ -1,0 +1,10 @@
+// The drawing engine, voDraw: display, sprite objects, drawing, presentation,
+// picture packs.
+#pragma once
+
+#include "draw/display.h"
+#include "draw/drawing.h"
+#include "draw/pack.h"
+#include "draw/pixel_tables.h"
+#include "draw/present.h"
+#include "draw/sprites.h"
