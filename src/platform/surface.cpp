@@ -7,6 +7,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -30,12 +34,49 @@ bool IsKey(T p, uint32_t low, uint32_t span) {
   return static_cast<uint32_t>(p - low) <= span;
 }
 
-template <typename T>
-void KeyedRowSelect(T* d, const T* s, int n, uint32_t low, uint32_t span, uint32_t colour) {
-  for (int i = 0; i < n; ++i) {
-    const T p = s[i];
-    const uint32_t v = static_cast<uint32_t>(p) & colour;
-    d[i] = (v - low <= span) ? d[i] : p;
+// Per pixel: keep the destination where the source is in the key range.
+void KeyedRowSelect(uint16_t* d, const uint16_t* s, int n, uint32_t low, uint32_t span,
+                    uint32_t colour) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keyLow = _mm_set1_epi16(static_cast<short>(low));
+  const __m128i keySpan = _mm_set1_epi16(static_cast<short>(span));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= n; i += 8) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    // (p - low) <= span, unsigned: the saturated difference to span is 0.
+    const __m128i key =
+        _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(sp, keyLow), keySpan), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_and_si128(key, dp), _mm_andnot_si128(key, sp)));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (!IsKey<uint32_t>(s[i] & colour, low, span)) d[i] = s[i];
+  }
+}
+
+void KeyedRowSelect(uint32_t* d, const uint32_t* s, int n, uint32_t low, uint32_t span,
+                    uint32_t colour) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i bias = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  const __m128i keyLow = _mm_set1_epi32(static_cast<int>(low));
+  const __m128i biasedSpan = _mm_set1_epi32(static_cast<int>(span ^ 0x80000000u));
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(colour));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    // Unsigned (p & colour) - low > span, through a biased signed compare.
+    const __m128i diff = _mm_xor_si128(_mm_sub_epi32(_mm_and_si128(sp, mask), keyLow), bias);
+    const __m128i opaque = _mm_cmpgt_epi32(diff, biasedSpan);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_and_si128(opaque, sp), _mm_andnot_si128(opaque, dp)));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (!IsKey<uint32_t>(s[i] & colour, low, span)) d[i] = s[i];
   }
 }
 
@@ -46,6 +87,7 @@ void BuildRuns(Surface* s) {
   s->rowRunStart.assign(s->height + 1, 0);
   s->rowDense.assign(s->height, 0);
   s->runs.clear();
+  std::vector<T> packed;
   for (int y = 0; y < s->height; ++y) {
     const T* row = reinterpret_cast<const T*>(s->pixels + static_cast<size_t>(y) * s->pitch);
     s->rowRunStart[y] = static_cast<uint32_t>(s->runs.size());
@@ -56,40 +98,72 @@ void BuildRuns(Surface* s) {
       if (x == s->width) break;
       const int start = x;
       while (x < s->width && !IsKey<uint32_t>(row[x] & colour, s->keyLow, span)) ++x;
-      s->runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x - start)});
+      s->runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x - start),
+                         static_cast<uint32_t>(packed.size())});
+      packed.insert(packed.end(), row + start, row + x);
       opaque += x - start;
     }
     const int count = static_cast<int>(s->runs.size() - s->rowRunStart[y]);
     if (count > 0 && opaque < count * kDenseRunLength) s->rowDense[y] = 1;
   }
   s->rowRunStart[s->height] = static_cast<uint32_t>(s->runs.size());
+  s->runPixels.resize(packed.size() * sizeof(T));
+  if (!packed.empty()) std::memcpy(s->runPixels.data(), packed.data(), s->runPixels.size());
   s->runsValid = true;
+}
+
+// Copies a short run without a library call; long runs go to memcpy.
+template <typename T>
+inline void CopyRun(T* __restrict d, const T* __restrict s, int n) {
+  if (n * static_cast<int>(sizeof(T)) >= 64) {
+    std::memcpy(d, s, static_cast<size_t>(n) * sizeof(T));
+    return;
+  }
+  for (int i = 0; i < n; ++i) d[i] = s[i];
 }
 
 template <typename T>
 void KeyedBlitFast(Surface* dst, int x, int y, Surface* src, const SurfaceRect& r) {
   if (!src->runsValid) BuildRuns<T>(src);
   const uint32_t colour = ColourBits(src);
-  const uint32_t span = src->keyHigh - src->keyLow;
+  const uint32_t low = src->keyLow;
+  const uint32_t span = src->keyHigh - low;
   const int w = r.right - r.left;
-  for (int row = r.top; row < r.bottom; ++row) {
-    const T* s = reinterpret_cast<const T*>(src->pixels + static_cast<size_t>(row) * src->pitch);
-    T* d = reinterpret_cast<T*>(dst->pixels + static_cast<size_t>(y + row - r.top) * dst->pitch) + x;
-    if (src->rowDense[row]) {
-      KeyedRowSelect<T>(d, s + r.left, w, src->keyLow, span, colour);
+  const int left = r.left;
+  const int right = r.right;
+  const bool whole = left == 0 && right == src->width;
+  const uint8_t* srcBase = src->pixels;
+  const size_t srcPitch = static_cast<size_t>(src->pitch);
+  uint8_t* dstRow = dst->pixels + static_cast<size_t>(y) * dst->pitch;
+  const size_t dstPitch = static_cast<size_t>(dst->pitch);
+  const OpaqueRun* runs = src->runs.data();
+  const uint32_t* rowStart = src->rowRunStart.data();
+  const uint8_t* dense = src->rowDense.data();
+  const T* packed = reinterpret_cast<const T*>(src->runPixels.data());
+  for (int row = r.top; row < r.bottom; ++row, dstRow += dstPitch) {
+    const T* s = reinterpret_cast<const T*>(srcBase + row * srcPitch);
+    T* d = reinterpret_cast<T*>(dstRow) + x - left;
+    if (dense[row]) {
+      KeyedRowSelect(d + left, s + left, w, low, span, colour);
       continue;
     }
-    const OpaqueRun* first = src->runs.data() + src->rowRunStart[row];
-    const OpaqueRun* last = src->runs.data() + src->rowRunStart[row + 1];
-    if (r.left > 0) {
+    const OpaqueRun* first = runs + rowStart[row];
+    const OpaqueRun* last = runs + rowStart[row + 1];
+    if (whole) {
+      for (const OpaqueRun* run = first; run != last; ++run) {
+        CopyRun(d + run->start, packed + run->offset, run->length);
+      }
+      continue;
+    }
+    if (left > 0) {
       first = std::partition_point(first, last, [&](const OpaqueRun& run) {
-        return run.start + run.length <= r.left;
+        return run.start + run.length <= left;
       });
     }
-    for (const OpaqueRun* run = first; run != last && run->start < r.right; ++run) {
-      const int a = std::max<int>(run->start, r.left);
-      const int b = std::min<int>(run->start + run->length, r.right);
-      std::memcpy(d + (a - r.left), s + a, static_cast<size_t>(b - a) * sizeof(T));
+    for (const OpaqueRun* run = first; run != last && run->start < right; ++run) {
+      const int from = std::max<int>(run->start, left);
+      const int to = std::min<int>(run->start + run->length, right);
+      CopyRun(d + from, packed + run->offset + (from - run->start), to - from);
     }
   }
 }
@@ -111,7 +185,7 @@ void KeyedBlitSelect(Surface* dst, int x, int y, Surface* src, const SurfaceRect
       std::memcpy(temp.data(), s, static_cast<size_t>(w) * sizeof(T));
       s = temp.data();
     }
-    KeyedRowSelect<T>(d, s, w, src->keyLow, span, colour);
+    KeyedRowSelect(d, s, w, src->keyLow, span, colour);
   }
 }
 
@@ -211,8 +285,11 @@ Surface* CreateSurfaceFormat(int width, int height, const PixelFormat& format) {
   const int bytes = format.bitsPerPixel / 8;
   // Rows start on 4-byte boundaries, as display drivers lay them out.
   const int pitch = (width * bytes + 3) & ~3;
-  auto* memory = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pitch) * height, 1));
+  // Cache-line aligned rows copy faster.
+  const size_t bytesTotal = (static_cast<size_t>(pitch) * height + 63) & ~size_t{63};
+  auto* memory = static_cast<uint8_t*>(std::aligned_alloc(64, bytesTotal));
   if (memory == nullptr) return nullptr;
+  std::memset(memory, 0, bytesTotal);
   auto* s = new (std::nothrow) Surface{};
   if (s == nullptr) {
     std::free(memory);

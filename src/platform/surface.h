@@ -26,14 +26,18 @@ struct PixelFormat {
   uint32_t maskB;
 };
 
-// One row's opaque spans, for the colour-keyed copy.
+// One opaque span of a row, for the colour-keyed copy; its pixels are kept
+// packed one span after another, so a copy reads them as one stream.
 struct OpaqueRun {
   uint16_t start;
   uint16_t length;
+  uint32_t offset;  // first pixel of the span in runPixels
 };
 
 struct Surface {
-  // Fields the text and primitive drawing read directly; kept stable.
+  // Fields the text and primitive drawing read directly; kept stable. Code
+  // that writes the memory through `pixels` does so between Lock and Unlock,
+  // or calls MarkWritten afterwards, so the keyed-copy cache is rebuilt.
   uint8_t* pixels;
   int width;
   int height;
@@ -56,6 +60,7 @@ struct Surface {
   bool runsValid;
   std::vector<uint32_t> rowRunStart;  // height + 1 offsets into runs
   std::vector<OpaqueRun> runs;
+  std::vector<uint8_t> runPixels;
   std::vector<uint8_t> rowDense;  // 1: the row is copied with a select loop
 };
 
