@@ -188,6 +188,9 @@ void CopyCommandLine(int argc, char** argv) {
         if (i > 1) line += ' ';
         line += argv[i] ? argv[i] : "";
     }
+    // The engine's texts are CP932; words that do not convert stay as given.
+    std::string cp932;
+    if (platform::Utf8ToCp932(line, &cp932)) line = cp932;
     CopyText(commandLineCopy, sizeof commandLineCopy, line.c_str());
 }
 

@@ -1,0 +1,209 @@
+#include "system/joystick.h"
+
+#include "platform/joystick.h"
+#include "system/engine_links.h"
+#include "system/frame_clock.h"
+#include "system/input.h"
+
+JoyPad joyPads[2];
+int32_t centerX[2];
+int32_t centerY[2];
+
+namespace {
+
+constexpr int padCount = 2;
+constexpr int latchedButtons = 4;
+constexpr float rampLimit = 100.0f;
+constexpr float stickLimit = 100.0f;
+
+bool PadOk(int pad) {
+    return pad >= 0 && pad < padCount;
+}
+bool LatchedButtonOk(int button) {
+    return button >= 1 && button <= latchedButtons;
+}
+
+bool Read(int pad, platform::PadState* state) {
+    *state = {0, 0, 0};
+    return PadOk(pad) && platform::ReadPad(pad, state);
+}
+
+bool Held(const platform::PadState& state, int button) {
+    return button >= 1 && button <= 32 && ((state.buttons >> (button - 1)) & 1u) != 0;
+}
+
+// The keyboard latch's rule, with the same conditions forcing it off.
+int32_t NextLatch(int32_t latch, bool held) {
+    if (held) {
+        latch = latch == 0 ? 1 : 3;
+    } else {
+        latch = (latch == 1 || latch == 3) ? 2 : 0;
+    }
+    if (voSystem::links::FadeRunning() || voSystem::links::ViewerOn() || voSystem::inputCapture) {
+        latch = 0;
+    }
+    return latch;
+}
+
+float NextRamp(float ramp, float speed, bool held) {
+    if (!held) return 0.0f;
+    ramp += speed * voSystem::frameTime;
+    return ramp >= rampLimit ? rampLimit : ramp;
+}
+
+// -1 low (left or up), 1 high (right or down), 0 between.
+int Direction(int position, int center) {
+    int half = center / 2;
+    if (position <= half) return -1;
+    if (position >= half + center) return 1;
+    return 0;
+}
+
+float NextStick(float value, int direction, float speed) {
+    float step = speed * voSystem::frameTime;
+    if (direction != 0) {
+        value += static_cast<float>(direction) * step;
+        if (value >= stickLimit) return stickLimit;
+        if (value <= -stickLimit) return -stickLimit;
+        return value;
+    }
+    if (value > 0.0f) return value - step < 0.0f ? 0.0f : value - step;
+    if (value < 0.0f) return value + step > 0.0f ? 0.0f : value + step;
+    return value;
+}
+
+// Ramps and the stick are truncated toward zero for the caller.
+int Truncated(float value) {
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+void JoyInit() {
+    platform::OpenPads();
+    JoyReadCenters();
+    for (JoyPad& pad : joyPads) pad = JoyPad{};
+}
+
+void JoyReadCenters() {
+    for (int pad = 0; pad < padCount; ++pad) {
+        platform::PadState state;
+        bool ok = Read(pad, &state);
+        centerX[pad] = ok ? state.x : 0;
+        centerY[pad] = ok ? state.y : 0;
+    }
+}
+
+void JoyReset() {
+    for (JoyPad& pad : joyPads) {
+        pad.stickX = pad.stickY = 0.0f;
+        for (float& ramp : pad.ramps) ramp = 0.0f;
+    }
+}
+
+void JoySetSpeeds(int pad, float stickSpeed, float rampSpeed) {
+    if (!PadOk(pad)) return;
+    joyPads[pad].stickSpeed = stickSpeed;
+    joyPads[pad].rampSpeed = rampSpeed;
+}
+
+void JoyGetCenter(int pad, int* x, int* y) {
+    *x = PadOk(pad) ? centerX[pad] : 0;
+    *y = PadOk(pad) ? centerY[pad] : 0;
+}
+
+int JoyButton(int pad, int button) {
+    platform::PadState state;
+    return Read(pad, &state) && Held(state, button) ? 1 : 0;
+}
+
+void JoyButtons(int pad, int* b1, int* b2, int* b3, int* b4) {
+    platform::PadState state;
+    bool ok = Read(pad, &state);
+    int* outs[] = {b1, b2, b3, b4};
+    for (int i = 0; i < latchedButtons; ++i) *outs[i] = ok && Held(state, i + 1) ? 1 : 0;
+}
+
+int JoyButtonLatch(int pad, int button) {
+    platform::PadState state;
+    if (!LatchedButtonOk(button) || !Read(pad, &state)) return 0;
+    int32_t& latch = joyPads[pad].latches[button - 1];
+    latch = NextLatch(latch, Held(state, button));
+    return latch;
+}
+
+void JoyButtonLatches(int pad, int* b1, int* b2, int* b3, int* b4) {
+    platform::PadState state;
+    bool ok = Read(pad, &state);
+    int* outs[] = {b1, b2, b3, b4};
+    for (int i = 0; i < latchedButtons; ++i) {
+        if (!ok) {
+            *outs[i] = 0;
+            continue;
+        }
+        int32_t& latch = joyPads[pad].latches[i];
+        latch = NextLatch(latch, Held(state, i + 1));
+        *outs[i] = latch;
+    }
+}
+
+int JoyButtonRamp(int pad, int button) {
+    platform::PadState state;
+    if (!LatchedButtonOk(button) || !Read(pad, &state)) return 0;
+    JoyPad& p = joyPads[pad];
+    p.ramps[button - 1] = NextRamp(p.ramps[button - 1], p.rampSpeed, Held(state, button));
+    return Truncated(p.ramps[button - 1]);
+}
+
+void JoyButtonRamps(int pad, int* b1, int* b2, int* b3, int* b4) {
+    platform::PadState state;
+    bool ok = Read(pad, &state);
+    int* outs[] = {b1, b2, b3, b4};
+    for (int i = 0; i < latchedButtons; ++i) {
+        if (!ok) {
+            *outs[i] = 0;
+            continue;
+        }
+        JoyPad& p = joyPads[pad];
+        p.ramps[i] = NextRamp(p.ramps[i], p.rampSpeed, Held(state, i + 1));
+        *outs[i] = Truncated(p.ramps[i]);
+    }
+}
+
+void JoyDirection(int pad, int* x, int* y) {
+    platform::PadState state;
+    if (!Read(pad, &state)) {
+        *x = *y = 0;
+        return;
+    }
+    *x = Direction(state.x, centerX[pad]);
+    *y = Direction(state.y, centerY[pad]);
+}
+
+int JoyDirection8(int pad) {
+    // Rows up, neutral, down; columns left, neutral, right: the keypad digits.
+    static constexpr int digits[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
+    int x = 0, y = 0;
+    JoyDirection(pad, &x, &y);
+    return digits[y + 1][x + 1];
+}
+
+void JoyPosition(int pad, int* x, int* y) {
+    platform::PadState state;
+    bool ok = Read(pad, &state);
+    *x = ok ? state.x : 0;
+    *y = ok ? state.y : 0;
+}
+
+void JoyStick(int pad, int* x, int* y) {
+    platform::PadState state;
+    if (!Read(pad, &state)) {
+        *x = *y = 0;
+        return;
+    }
+    JoyPad& p = joyPads[pad];
+    p.stickX = NextStick(p.stickX, Direction(state.x, centerX[pad]), p.stickSpeed);
+    p.stickY = NextStick(p.stickY, Direction(state.y, centerY[pad]), p.stickSpeed);
+    *x = Truncated(p.stickX);
+    *y = Truncated(p.stickY);
+}

@@ -1,0 +1,189 @@
+#include "fake_clock.h"
+#include "platform/window.h"
+#include "shell_fixture.h"
+#include "system/entry.h"
+#include "system/error_box.h"
+#include "system/frame_clock.h"
+#include "system/shell.h"
+
+namespace {
+
+// The shell started as the game starts it, on SDL's dummy video driver, with
+// the clock in the test's hands.
+class Shell : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        clock.now = 10000;
+        clock.stepPerRead = 1;
+        char name[] = "picoratta";
+        char* argv[] = {name};
+        const uint32_t seed = 1;
+        ASSERT_TRUE(voSystem::StartUp(1, argv, false, &seed));
+        ASSERT_TRUE(platform::HasMainWindow());
+        Drain();
+    }
+    void TearDown() override {
+        platform::DestroyMainWindow();
+        ShellTest::TearDown();
+    }
+    // Runs the loop until WM_QUIT; the messages handled on the way.
+    std::vector<uint32_t> RunToQuit() {
+        std::vector<uint32_t> handled;
+        for (int pass = 0; pass < 100; ++pass) {
+            platform::Message m;
+            while (platform::TakeMessage(&m)) {
+                handled.push_back(m.message);
+                if (m.message == WM_QUIT) return handled;
+                voSystem::WindowProc(m.message, m.wParam, m.lParam);
+            }
+            voSystem::FramePass();
+        }
+        return handled;
+    }
+    FakeClock clock;
+};
+
+TEST_F(Shell, StartUpSetsTheWindowAndTheStage) {
+    EXPECT_EQ(voSystem::windowWidth, 800);
+    EXPECT_EQ(voSystem::windowHeight, 600);
+    EXPECT_EQ(voSystem::windowOptions, 3);
+    EXPECT_EQ(voSystem::fullScreen, 0);
+    EXPECT_EQ(voSystem::Scene, 1);
+    EXPECT_EQ(voSystem::frameRate, 75u);
+    EXPECT_EQ(voSystem::framePeriod, 13u);
+}
+
+TEST_F(Shell, EscapeShutsDownThroughOnePostedClose) {
+    Post(WM_KEYDOWN, VK_ESCAPE);
+    Post(WM_KEYUP, VK_ESCAPE);
+    Post(WM_KEYDOWN, VK_ESCAPE);  // a second Escape before the close is handled
+    std::vector<uint32_t> handled = RunToQuit();
+    EXPECT_EQ(std::count(handled.begin(), handled.end(), WM_CLOSE), 1);
+    EXPECT_EQ(handled.back(), WM_QUIT);
+    EXPECT_EQ(voSystem::closeState, 2);
+    EXPECT_FALSE(platform::HasMainWindow());
+}
+
+TEST_F(Shell, EscapeEndsTheLoop) {
+    Post(WM_KEYDOWN, VK_ESCAPE);
+    int passes = 0;
+    while (voSystem::RunMessagesThenFramePass() && passes < 100) ++passes;
+    EXPECT_LT(passes, 100);
+    EXPECT_FALSE(voSystem::RunMessagesThenFramePass());  // stays ended
+}
+
+TEST_F(Shell, CloseBoxShutsDownWithoutPostingAnotherClose) {
+    Post(WM_CLOSE);
+    std::vector<uint32_t> handled = RunToQuit();
+    EXPECT_EQ(handled, (std::vector<uint32_t>{WM_CLOSE, WM_QUIT}));
+    EXPECT_EQ(voSystem::closeState, 2);
+    // A close request arriving after the shutdown runs it no more.
+    voSystem::WindowProc(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(Shell, EndIfErrorShutsDownOnlyAfterAnError) {
+    EXPECT_EQ(voSystem::EndIfError(), 0);
+    EXPECT_TRUE(Drain().empty());
+    voSystem::errorFlag = 1;
+    EXPECT_EQ(voSystem::EndIfError(), 1);
+    EXPECT_EQ(Drain(), std::vector<uint32_t>{WM_CLOSE});
+    EXPECT_EQ(voSystem::closeState, 2);
+}
+
+TEST_F(Shell, ReactivationKeepsTheInactiveTimeOutOfFrameTime) {
+    Post(WM_ACTIVATEAPP, 1);
+    Frame();
+    Post(WM_ACTIVATEAPP, 0);
+    Frame();
+    EXPECT_EQ(voSystem::appActive, 0);
+    clock.now += 5000;
+    Post(WM_ACTIVATEAPP, 1);
+    Frame();
+    EXPECT_LT(voSystem::frameTime, 0.005f);
+    // Without the activation the same gap is measured.
+    clock.now += 5000;
+    Frame();
+    EXPECT_GT(voSystem::frameTime, 4.9f);
+}
+
+TEST_F(Shell, FramesRunWhileInactive) {
+    Post(WM_ACTIVATEAPP, 0);
+    Frame();
+    uint32_t before = voSystem::lastFrameTime;
+    Frame();
+    EXPECT_NE(voSystem::lastFrameTime, before);  // a frame pass measured time
+}
+
+TEST_F(Shell, MoveGivesSignedClientOrigin) {
+    voSystem::WindowProc(WM_MOVE, 0, MakeLParam(-40, -12));
+    EXPECT_EQ(voSystem::clientOriginX, -40);
+    EXPECT_EQ(voSystem::clientOriginY, -12);
+    EXPECT_EQ(voSystem::clientScreenRect.right, 760);
+    EXPECT_EQ(voSystem::clientScreenRect.bottom, 588);
+}
+
+// The cursor position under the dummy driver stays at (0, 0); moving the
+// window's origin puts it inside or outside the picture.
+TEST_F(Shell, CursorIsHiddenOverThePictureAndShowCalledOnlyOnAChange) {
+    struct Step {
+        int originX, originY;
+        int32_t shown;
+        int calls;
+    } steps[] = {
+        {100, 100, 1, 0}, {0, 0, 0, 1},    {0, 0, 0, 1}, {-799, -599, 0, 1},
+        {-800, 0, 1, 2},  {0, -600, 1, 2}, {0, 0, 0, 3},
+    };
+    int base = platform::CursorVisibilityCalls();
+    for (const Step& s : steps) {
+        Post(WM_MOVE, 0, MakeLParam(s.originX, s.originY));
+        Frame();
+        EXPECT_EQ(voSystem::cursorShown, s.shown) << s.originX << "," << s.originY;
+        EXPECT_EQ(platform::CursorVisibilityCalls() - base, s.calls)
+            << s.originX << "," << s.originY;
+    }
+    // While an engine message box is open the rule leaves the cursor alone.
+    voSystem::messageBoxOpen = 1;
+    Post(WM_MOVE, 0, MakeLParam(100, 100));
+    Frame();
+    EXPECT_EQ(platform::CursorVisibilityCalls() - base, 3);
+    voSystem::messageBoxOpen = 0;
+}
+
+TEST_F(Shell, BlinkIsOnForOneSecondAndOffFor200Milliseconds) {
+    clock.stepPerRead = 0;
+    voSystem::SetFrameWaitSkipped(true);
+    clock.now = 0;
+    voSystem::InitState();
+    voSystem::windowOptions = 3;
+    struct Step {
+        uint32_t at;
+        int32_t on;
+    } steps[] = {{0, 1}, {999, 1}, {1000, 0}, {1199, 0}, {1200, 1}, {2199, 1}, {2200, 0}};
+    for (const Step& s : steps) {
+        clock.now = s.at;
+        Frame();
+        EXPECT_EQ(voSystem::blinkOn, s.on) << s.at;
+    }
+    voSystem::SetFrameWaitSkipped(false);
+}
+
+TEST_F(Shell, SceneChangedMarksTheFirstPassOfANewScene) {
+    voSystem::SetFrameWaitSkipped(true);
+    Frame();
+    EXPECT_EQ(voSystem::previousScene, 1);
+    EXPECT_EQ(voSystem::sceneChanged, 0);
+    voSystem::Scene = 2;
+    Frame();
+    EXPECT_EQ(voSystem::sceneChanged, 1);
+    Frame();
+    EXPECT_EQ(voSystem::sceneChanged, 0);
+    voSystem::SetFrameWaitSkipped(false);
+}
+
+TEST_F(Shell, ScreenSaverIsRefused) {
+    EXPECT_EQ(voSystem::WindowProc(WM_SYSCOMMAND, SC_SCREENSAVE | 0x3, 0), 0);
+}
+
+}  // namespace
