@@ -1,13 +1,12 @@
 // The translation of SDL's events into the shell's messages, driven by
 // pushing events into SDL's own queue on the dummy video driver.
-#include "platform/events.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
+#include "platform/events.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -148,9 +147,9 @@ TEST_F(Events, DoubleClicksFollowTheOldRule) {
     } presses[] = {
         {SDL_BUTTON_LEFT, 1000, 100, 100, WM_LBUTTONDOWN},
         {SDL_BUTTON_LEFT, 1300, 102, 98, WM_LBUTTONDBLCLK},
-        {SDL_BUTTON_LEFT, 1400, 102, 98, WM_LBUTTONDOWN},  // third press
-        {SDL_BUTTON_LEFT, 1901, 102, 98, WM_LBUTTONDOWN},  // too late
-        {SDL_BUTTON_LEFT, 2000, 105, 98, WM_LBUTTONDOWN},  // too far
+        {SDL_BUTTON_LEFT, 1400, 102, 98, WM_LBUTTONDOWN},   // third press
+        {SDL_BUTTON_LEFT, 1901, 102, 98, WM_LBUTTONDOWN},   // too late
+        {SDL_BUTTON_LEFT, 2000, 105, 98, WM_LBUTTONDOWN},   // too far
         {SDL_BUTTON_RIGHT, 2100, 105, 98, WM_RBUTTONDOWN},  // other button
         {SDL_BUTTON_RIGHT, 2600, 105, 98, WM_RBUTTONDBLCLK},
     };
@@ -161,8 +160,7 @@ TEST_F(Events, DoubleClicksFollowTheOldRule) {
         ASSERT_EQ(taken.size(), 2u);
         EXPECT_EQ(taken[0].message, p.message) << p.time;
         EXPECT_EQ(taken[0].lParam, MakeLParam(p.x, p.y));
-        EXPECT_EQ(taken[1].message,
-                  p.button == SDL_BUTTON_LEFT ? WM_LBUTTONUP : WM_RBUTTONUP);
+        EXPECT_EQ(taken[1].message, p.button == SDL_BUTTON_LEFT ? WM_LBUTTONUP : WM_RBUTTONUP);
     }
 }
 

@@ -1,10 +1,9 @@
-#include "system/joystick.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/joystick.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
+#include "system/joystick.h"
 
 namespace {
 

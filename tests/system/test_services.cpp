@@ -1,5 +1,3 @@
-#include "system/services.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "platform/message_box.h"
 #include "system/error_box.h"
 #include "system/frame_clock.h"
+#include "system/services.h"
 #include "system/shell.h"
 
 namespace {
@@ -38,8 +37,8 @@ protected:
     }
     static fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
     static fs::path TempFolder() {
-        fs::path folder = fs::temp_directory_path() /
-                          ("vo_services_" + std::to_string(std::random_device{}()));
+        fs::path folder =
+            fs::temp_directory_path() / ("vo_services_" + std::to_string(std::random_device{}()));
         fs::create_directories(folder);
         return folder;
     }
@@ -64,7 +63,10 @@ TEST_F(Services, LongTextsAreCutAtACharacterBoundary) {
     // 255 ASCII bytes then "ソ" (0x83 0x5C) twice: 259 bytes would split the
     // second character, so the text ends after the first.
     std::string name(250, 'n');
-    std::string message = "abc" "\x83\x5c" "\x83\x5c";
+    std::string message =
+        "abc"
+        "\x83\x5c"
+        "\x83\x5c";
     voSystem::ErrorBox(name.c_str(), message.c_str());
     std::string expected = name + " : " + "ab" + "c\x83\x5c";
     ASSERT_EQ(expected.size(), 258u);
@@ -104,9 +106,14 @@ TEST_F(Services, NumberFiles) {
     struct Case {
         const char* content;
         int value;
-    } cases[] = {{"", 0},          {"  42\r\n", 42}, {"17 and more", 17},  {"x12", 0},
-                 {"2147483647", 2147483647},           {"-2147483648", -2147483647 - 1},
-                 {"2147483648", 0}, {"99999999999999999999999", 0}};
+    } cases[] = {{"", 0},
+                 {"  42\r\n", 42},
+                 {"17 and more", 17},
+                 {"x12", 0},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", -2147483647 - 1},
+                 {"2147483648", 0},
+                 {"99999999999999999999999", 0}};
     for (const Case& c : cases) {
         std::ofstream(path, std::ios::binary) << c.content;
         EXPECT_EQ(voSystem::ReadNumber(name.c_str()), c.value) << '"' << c.content << '"';
