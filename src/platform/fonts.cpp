@@ -16,9 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/device_context_internal.h"
 #include "platform/surface.h"
-#include "platform/text_codec.h"
 
 namespace platform {
 
@@ -95,14 +95,12 @@ std::vector<std::unique_ptr<Font>> fontCache;
 uint64_t fontClock = 0;
 Font* defaultFont = nullptr;
 
-bool IsLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0; }
-
 // The face a CP932 name stands for, as UTF-8.
 std::string FamilyOf(const char* faceName) {
     if (faceName[0] == '\0' || std::strcmp(faceName, kPresetGothic) == 0) return "IPAGothic";
     if (std::strcmp(faceName, kPresetMincho) == 0) return "IPAMincho";
     std::string family;
-    Cp932ToUtf8(faceName, std::strlen(faceName), &family);
+    Cp932ToUtf8(faceName, &family);
     return family;
 }
 
@@ -177,9 +175,7 @@ void WithMask(int w, int h, Draw draw, Use use) {
 Glyph RenderGlyph(Font* font, const char* bytes, int length) {
     Glyph glyph{};
     std::string utf8;
-    if (Cp932ToUtf8(bytes, static_cast<std::size_t>(length), &utf8) !=
-        static_cast<std::size_t>(length))
-        return glyph;
+    if (!Cp932ToUtf8(std::string(bytes, static_cast<std::size_t>(length)), &utf8)) return glyph;
     glyph.converts = true;
     if (length == 1 && static_cast<uint8_t>(bytes[0]) < 0x20) return glyph;  // controls
 
@@ -225,11 +221,13 @@ int CharLength(const char* text, int length, int pos) {
     return pos + 1 < length ? 2 : 0;
 }
 
-// Walks the characters that convert, calling visit(glyph, penX).
+// Walks the characters that convert, calling visit(glyph, penX); returns
+// the advance, and through `used` the bytes walked.
 template <typename Visit>
-int WalkGlyphs(Font* font, const char* text, int length, Visit visit) {
+int WalkGlyphs(Font* font, const char* text, int length, Visit visit, int* used = nullptr) {
     int pen = 0;
-    for (int pos = 0; pos < length;) {
+    int pos = 0;
+    while (pos < length) {
         int size = CharLength(text, length, pos);
         if (size == 0) break;
         const Glyph& glyph = FindGlyph(font, text + pos, size);
@@ -238,6 +236,7 @@ int WalkGlyphs(Font* font, const char* text, int length, Visit visit) {
         pen += glyph.advance;
         pos += size;
     }
+    if (used) *used = pos;
     return pen;
 }
 
@@ -251,15 +250,18 @@ Font* CurrentFont(DeviceContext* dc) {
     return defaultFont;
 }
 
-std::string ToUtf8(const char* text, int length) {
+// The UTF-8 of the characters before the first one that does not convert.
+std::string ToUtf8(Font* font, const char* text, int length) {
+    int used = 0;
+    WalkGlyphs(font, text, length, [](const Glyph&, int) {}, &used);
     std::string utf8;
-    if (length > 0) Cp932ToUtf8(text, static_cast<std::size_t>(length), &utf8);
+    Cp932ToUtf8(std::string(text, static_cast<std::size_t>(used)), &utf8);
     return utf8;
 }
 
 // Text turned by the font's escapement about (x, y), counter-clockwise.
 void RotatedTextOut(DeviceContext* dc, Font* font, int x, int y, const char* text, int length) {
-    std::string utf8 = ToUtf8(text, length);
+    std::string utf8 = ToUtf8(font, text, length);
     PangoContext* context = pango_font_map_create_context(Fonts().map);
     pango_cairo_context_set_font_options(context, Fonts().options);
     PangoLayout* layout = NewLayout(context, font, utf8);
@@ -380,8 +382,7 @@ void EnumerateFontFaces(bool (*visit)(const char* name, uint8_t charSet, void* u
         if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
         const char* utf8 = reinterpret_cast<const char*>(family);
         std::string name;
-        if (!Utf8ToCp932(utf8, std::strlen(utf8), &name) || name.empty() || name.size() > 31)
-            continue;
+        if (!Utf8ToCp932(utf8, &name) || name.empty() || name.size() > 31) continue;
         FcBool symbol = FcFalse;
         FcPatternGetBool(set->fonts[i], FC_SYMBOL, 0, &symbol);
         FcLangSet* langs = nullptr;
@@ -436,7 +437,7 @@ int DrawTextBox(DeviceContext* dc, int left, int top, int right, int bottom, con
                 int align, bool draw) {
     if (!text || text[0] == '\0') return 0;
     Font* font = CurrentFont(dc);
-    std::string utf8 = ToUtf8(text, static_cast<int>(std::strlen(text)));
+    std::string utf8 = ToUtf8(font, text, static_cast<int>(std::strlen(text)));
     PangoLayout* layout = NewLayout(Fonts().context, font, utf8);
     if (right > left) pango_layout_set_width(layout, (right - left) * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
