@@ -6,12 +6,14 @@
 #include "draw/pixel_tables.h"
 #include "draw/present.h"
 #include "draw/sprites.h"
+#include "platform/device_context.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "system/error_box.h"
 #include "system/input.h"
 #include "system/services.h"
 #include "system/shell.h"
+#include "text/fonts.h"
 
 namespace voDraw {
 
@@ -24,6 +26,7 @@ int32_t stretchSupported = 0;
 Rect presentSource = {0, 0, 0, 0};
 bool displayReady = false;
 platform::Surface* backSurface = nullptr;
+platform::DeviceContext* backDC = nullptr;
 
 namespace {
 
@@ -136,6 +139,7 @@ int Screen(int width, int height, int memoryMode) {
   voSystem::clientScreenRect = {voSystem::clientOriginX, voSystem::clientOriginY,
                                 voSystem::clientOriginX + width, voSystem::clientOriginY + height};
   voSystem::InitInput();
+  EnumerateFonts();
   if (voSystem::clipCursorInWindow) voSystem::ConfineCursor();
   return 1;
 }
@@ -151,6 +155,15 @@ void Release() {
     backSurface = nullptr;
     displayReady = false;
   }
+}
+
+void GetBackDC() {
+  if (backDC == nullptr) backDC = platform::OpenDeviceContext(backSurface);
+}
+
+void ReleaseBackDC() {
+  platform::CloseDeviceContext(backDC);
+  backDC = nullptr;
 }
 
 void SetClipWindow(int left, int top, int right, int bottom) {

@@ -7,6 +7,7 @@
 
 namespace platform {
 struct Surface;
+struct DeviceContext;
 }
 
 namespace voDraw {
@@ -29,6 +30,11 @@ extern Rect presentSource;
 // The display exists (the old DirectDraw object) and its back buffer.
 extern bool displayReady;
 extern platform::Surface* backSurface;
+
+// A device context on the back buffer, held in backDC between the two calls.
+extern platform::DeviceContext* backDC;
+void GetBackDC();
+void ReleaseBackDC();
 
 int Screen(int width, int height, int memoryMode);
 void Release();
