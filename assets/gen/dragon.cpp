@@ -25,213 +25,233 @@ constexpr double kChestX = 300, kChestY = 125;  // where flung companions hit
 constexpr int kHeadWidth = 180, kHeadHeight = 250;
 constexpr double kMouthX = 90, kMouthY = 222;  // fireballs leave from here
 
-// One wing, drawn for the left side; the right is its mirror image.
-// `lift` -1 (down) .. 0 (spread) .. 1.6 (raised high).
-void DrawWing(cairo_t* cr, double lift) {
-    const double sx = 228, sy = 72;  // the shoulder
-    const double a = -0.35 - 0.55 * lift;  // arm angle above the horizontal
-    const double armLength = 120 - 20 * std::max(0.0, lift - 0.8);
-    const double wx = sx - armLength * std::cos(a), wy = sy + armLength * std::sin(a);
-    // Finger tips fan out from the wrist.
-    struct Tip {
-        double x, y;
-    };
-    Tip tips[4];
-    for (int i = 0; i < 4; ++i) {
-        const double fan = a + 0.25 - i * 0.55;
-        const double length = 110 - i * 12;
-        tips[i] = {wx - length * std::cos(fan) * 0.95, wy + length * std::sin(fan) * 0.9};
-        tips[i].x = std::clamp(tips[i].x, 4.0, 230.0);
-        tips[i].y = std::clamp(tips[i].y, 4.0, 236.0);
-    }
+struct Point {
+    double x, y;
+};
+
+Point Lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// A wing pose: the wrist and four finger tips, relative to the shoulder, for
+// the left wing (the right one mirrors the geometry, not the light).
+struct WingPose {
+    Point wrist, tips[4];
+};
+
+constexpr WingPose kWingRest{{-104, -36}, {{-228, -22}, {-222, 46}, {-170, 104}, {-96, 128}}};
+constexpr WingPose kWingDown{{-96, 8}, {{-212, 62}, {-186, 120}, {-132, 158}, {-72, 164}}};
+constexpr WingPose kWingUp{{-62, -62}, {{-110, -64}, {-168, -58}, {-200, -10}, {-150, 70}}};
+
+WingPose Blend(const WingPose& a, const WingPose& b, double t) {
+    WingPose w{Lerp(a.wrist, b.wrist, t), {}};
+    for (int i = 0; i < 4; ++i) w.tips[i] = Lerp(a.tips[i], b.tips[i], t);
+    return w;
+}
+
+// Mirrors an x given for the left half onto `side` (-1 left, 1 right).
+double Side(int side, double x) { return side < 0 ? x : kBodyWidth - x; }
+
+constexpr Point kShoulder{234, 70};
+constexpr Point kFlank{-6, 88};
+
+void DrawWing(cairo_t* cr, const WingPose& pose, int side) {
+    auto at = [&](Point p) { return Point{Side(side, kShoulder.x + p.x), kShoulder.y + p.y}; };
+    const Point s = at({0, 0}), w = at(pose.wrist), f = at(kFlank);
+    Point tips[4];
+    for (int i = 0; i < 4; ++i) tips[i] = at(pose.tips[i]);
     // The membrane, scalloped between the fingers back to the flank.
     Part(cr, [&](cairo_t* c) {
-        cairo_move_to(c, sx, sy - 6);
-        cairo_line_to(c, wx, wy - 4);
+        cairo_move_to(c, s.x, s.y - 8);
+        cairo_line_to(c, w.x, w.y - 5);
         cairo_line_to(c, tips[0].x, tips[0].y);
-        for (int i = 1; i < 4; ++i) {
-            const double mx = (tips[i - 1].x + tips[i].x) / 2, my = (tips[i - 1].y + tips[i].y) / 2;
-            const double inx = mx + (wx - mx) * 0.3, iny = my + (wy - my) * 0.3;
-            cairo_curve_to(c, inx, iny, inx, iny, tips[i].x, tips[i].y);
-        }
-        const double fx = sx + 4, fy = sy + 70;
-        const double mx = (tips[3].x + fx) / 2, my = (tips[3].y + fy) / 2;
-        cairo_curve_to(c, mx + 10, my - 16, mx + 10, my - 16, fx, fy);
+        auto scallop = [&](Point a, Point b) {
+            const Point mid = Lerp(a, b, 0.5), in = Lerp(mid, w, 0.22);
+            cairo_curve_to(c, in.x, in.y, in.x, in.y, b.x, b.y);
+        };
+        for (int i = 1; i < 4; ++i) scallop(tips[i - 1], tips[i]);
+        scallop(tips[3], f);
         cairo_close_path(c);
-    }, kMembrane, 4);
-    // Arm and finger bones.
-    Part(cr, [&](cairo_t* c) { Bar(c, sx, sy, wx, wy, 12); }, kScales, 3);
-    for (const Tip& tip : tips)
-        Part(cr, [&](cairo_t* c) { Bar(c, wx, wy, tip.x, tip.y, 5); }, kScales, 2);
-    Part(cr, [&](cairo_t* c) { Ellipse(c, wx, wy, 9, 8); }, kScales, 3);
+    }, kMembrane, 5);
+    // Veins of lighter skin along the fingers.
+    for (const Point& tip : tips)
+        Part(cr, [&](cairo_t* c) { Bar(c, w.x, w.y, tip.x, tip.y, 6); }, kScales, 2);
+    Part(cr, [&](cairo_t* c) { Bar(c, s.x, s.y, w.x, w.y, 16); }, kScales, 4);
+    Part(cr, [&](cairo_t* c) { Ellipse(c, w.x, w.y, 10, 9); }, kScales, 3);
+    // A claw on the wrist.
     Part(cr, [&](cairo_t* c) {
-        Polygon(c, {wx - 4, wy - 6, wx - 2, wy - 20, wx + 4, wy - 6});
-    }, kHorn, 1);
+        Polygon(c, {w.x - 5, w.y - 6, w.x - side * 2, w.y - 24, w.x + 5, w.y - 6});
+    }, kHorn, 2);
 }
 
-void Mirrored(cairo_t* cr, const std::function<void()>& draw) {
-    draw();
-    cairo_save(cr);
-    cairo_translate(cr, kBodyWidth, 0);
-    cairo_scale(cr, -1, 1);
-    draw();
-    cairo_restore(cr);
-}
-
-void DrawBody(cairo_t* cr, double lift) {
+void DrawBody(cairo_t* cr, const WingPose& wings) {
     // Tail, curling out at the lower right beyond the shadow.
     Part(cr, [&](cairo_t* c) {
-        cairo_move_to(c, 350, 150);
-        cairo_curve_to(c, 420, 215, 470, 225, 520, 200);
-        cairo_line_to(c, 515, 188);
-        cairo_curve_to(c, 470, 205, 430, 195, 370, 130);
+        cairo_move_to(c, 350, 140);
+        cairo_curve_to(c, 420, 212, 476, 226, 524, 204);
+        cairo_line_to(c, 518, 190);
+        cairo_curve_to(c, 474, 206, 436, 192, 380, 120);
         cairo_close_path(c);
     }, kScales, 4);
-    Part(cr, [&](cairo_t* c) {
-        Polygon(c, {510, 180, 545, 185, 528, 212, 512, 204});
-    }, kScales, 3);
-    Mirrored(cr, [&] { DrawWing(cr, lift); });
+    Part(cr, [&](cairo_t* c) { Polygon(c, {512, 176, 552, 180, 532, 216, 514, 206}); }, kMembrane, 3);
+    for (int side : {-1, 1}) DrawWing(cr, wings, side);
+    // Spines down the back, showing over the shoulders.
+    for (int i = 0; i < 6; ++i) {
+        const double x = 232 + i * 27.2, tip = 14 + std::abs(i - 2.5) * 8;
+        Part(cr, [&](cairo_t* c) { Polygon(c, {x - 9, 54, x, tip, x + 9, 54}); }, kHorn, 2);
+    }
     // Hind legs at the flanks.
-    Mirrored(cr, [&] {
-        Part(cr, [&](cairo_t* c) { Ellipse(c, 222, 150, 26, 28); }, kScales, 4);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, 214, 178, 16, 10); }, kScales, 3);
-        for (int i = 0; i < 3; ++i)
-            Part(cr, [&](cairo_t* c) {
-                const double x = 203 + i * 10;
-                Polygon(c, {x - 3, 182, x, 192, x + 3, 182});
-            }, kClaw, 1);
-    });
-    // The torso, with spines along its back above.
-    for (int i = 0; i < 5; ++i)
-        Part(cr, [&](cairo_t* c) {
-            const double x = 240 + i * 30;
-            Polygon(c, {x - 8, 48, x, 22.0 + std::abs(i - 2) * 6, x + 8, 48});
-        }, kHorn, 2);
-    Part(cr, [&](cairo_t* c) { Ellipse(c, 300, 105, 92, 68); }, kScales, 6);
+    for (int side : {-1, 1}) {
+        Part(cr, [&](cairo_t* c) { Ellipse(c, Side(side, 220), 146, 28, 30); }, kScales, 5);
+        Part(cr, [&](cairo_t* c) { Ellipse(c, Side(side, 212), 176, 18, 11); }, kScales, 3);
+        for (int i = 0; i < 3; ++i) {
+            const double x = Side(side, 200 + i * 11);
+            Part(cr, [&](cairo_t* c) { Polygon(c, {x - 4, 182, x, 194, x + 4, 182}); }, kClaw, 1);
+        }
+    }
+    // The torso, a pear widening toward the belly.
+    Part(cr, [&](cairo_t* c) {
+        cairo_move_to(c, 300, 36);
+        cairo_curve_to(c, 360, 36, 396, 70, 394, 112);
+        cairo_curve_to(c, 392, 150, 350, 172, 300, 172);
+        cairo_curve_to(c, 250, 172, 208, 150, 206, 112);
+        cairo_curve_to(c, 204, 70, 240, 36, 300, 36);
+        cairo_close_path(c);
+    }, kScales, 7);
+    // The neck's base, rising off the top of the picture.
+    Part(cr, [&](cairo_t* c) {
+        cairo_move_to(c, 252, 72);
+        cairo_curve_to(c, 258, 40, 268, 10, 272, -4);
+        cairo_line_to(c, 328, -4);
+        cairo_curve_to(c, 332, 10, 342, 40, 348, 72);
+        cairo_curve_to(c, 330, 82, 270, 82, 252, 72);
+        cairo_close_path(c);
+    }, kScales, 6);
+    for (int i = 0; i < 4; ++i)
+        Part(cr, [&](cairo_t* c) { Ellipse(c, 300, 8 + i * 17, 17 - i, 7); }, kBelly, 2);
     // Chest plates, centred where the flung companions strike.
-    Part(cr, [&](cairo_t* c) { Ellipse(c, kChestX, kChestY, 52, 44); }, kBelly, 4);
+    Part(cr, [&](cairo_t* c) { Ellipse(c, kChestX, kChestY, 56, 42); }, kBelly, 5);
+    SetColor(cr, kBelly.shade);
+    cairo_set_line_width(cr, 2);
     for (int i = -2; i <= 2; ++i) {
-        const double y = kChestY + i * 14;
-        const double half = std::sqrt(std::max(0.0, 1 - (i * 14.0 / 44) * (i * 14.0 / 44))) * 50;
-        SetColor(cr, kBelly.shade);
-        cairo_set_line_width(cr, 2);
+        const double y = kChestY + i * 14, rel = (y + 5 - kChestY) / 42;
+        const double half = std::sqrt(std::max(0.0, 1 - rel * rel)) * 54;
         cairo_new_path(cr);
-        cairo_move_to(cr, kChestX - half + 4, y + 6);
-        cairo_curve_to(cr, kChestX - half / 2, y + 10, kChestX + half / 2, y + 10,
-                       kChestX + half - 4, y + 6);
+        cairo_move_to(cr, kChestX - half + 3, y + 2);
+        cairo_curve_to(cr, kChestX - half / 2, y + 8, kChestX + half / 2, y + 8, kChestX + half - 3,
+                       y + 2);
         cairo_stroke(cr);
     }
-    // Small fore-arms folded over the chest.
-    Mirrored(cr, [&] {
-        Part(cr, [&](cairo_t* c) { Bar(c, 232, 108, 262, 150, 16); }, kScales, 3);
-        for (int i = 0; i < 3; ++i)
-            Part(cr, [&](cairo_t* c) {
-                const double x = 258 + i * 6;
-                Polygon(c, {x - 2, 154, x + 1, 164, x + 3, 154});
-            }, kClaw, 1);
-    });
-    // The base of the neck, rising off the top.
-    Part(cr, [&](cairo_t* c) {
-        cairo_move_to(c, 262, 60);
-        cairo_curve_to(c, 262, 30, 270, 0, 275, -5);
-        cairo_line_to(c, 325, -5);
-        cairo_curve_to(c, 330, 0, 338, 30, 338, 60);
-        cairo_close_path(c);
-    }, kScales, 5);
+    // Fore-arms folded at the sides of the chest.
+    for (int side : {-1, 1}) {
+        Part(cr, [&](cairo_t* c) { Bar(c, Side(side, 226), 96, Side(side, 252), 146, 18); }, kScales, 3);
+        for (int i = 0; i < 3; ++i) {
+            const double x = Side(side, 246 + i * 7);
+            Part(cr, [&](cairo_t* c) { Polygon(c, {x - 3, 150, x, 161, x + 3, 150}); }, kClaw, 1);
+        }
+    }
 }
 
 void DrawBodyFrame(int frame) {
-    constexpr double kLift[5] = {0.0, -0.45, -0.9, 0.8, 1.5};
+    // 0 at rest, 1 and 2 the down-stroke of the flap, 3 and 4 raised.
+    const WingPose poses[5] = {kWingRest, Blend(kWingRest, kWingDown, 0.5), kWingDown,
+                               Blend(kWingRest, kWingUp, 0.5), kWingUp};
     Picture pic(kBodyWidth, kBodyHeight, Key::Magenta);
-    InCell(pic, 0, 0, kBodyWidth, kBodyHeight, [&](cairo_t* cr) { DrawBody(cr, kLift[frame]); });
+    InCell(pic, 0, 0, kBodyWidth, kBodyHeight, [&](cairo_t* cr) { DrawBody(cr, poses[frame]); });
     pic.Save("BMP/boss01/dragon_haba0" + std::to_string(frame) + ".bmp", kBodyWidth, kBodyHeight);
 }
 
-// The head for a cell: `pose` 0 raised, 1 neutral, 2 roaring; `side` -1 turned
-// to the left as seen (row 0), 1 to the right (row 1).
+// The head for a cell: `pose` 0 raised, 1 neutral, 2 roaring; `side` -1
+// turned to the left as seen (row 0), 1 to the right (row 1). The geometry
+// mirrors by side, the light always comes from the top left.
 void DrawHead(cairo_t* cr, int pose, int side) {
-    const double look = side * 6;
-    const double hy = pose == 0 ? 150 : 184;  // the head's centre
-    const double hx = kMouthX + look * 0.5;
-    // The neck comes down from above, from the body's side.
-    const double nx = kMouthX - side * 40;
+    auto X = [&](double dx) { return kMouthX + side * dx; };
+    const double hy = pose == 0 ? 120 : 160;  // the skull's centre
+    const double look = -5;                   // eyes and snout lean toward the turn
+    // The neck comes down from above, from the body's side of the cell.
     Part(cr, [&](cairo_t* c) {
-        cairo_move_to(c, nx - 24, -2);
-        cairo_curve_to(c, nx - 24, 60, hx - 30, hy - 70, hx - 26, hy - 10);
-        cairo_line_to(c, hx + 26, hy - 10);
-        cairo_curve_to(c, hx + 30, hy - 70, nx + 24, 60, nx + 24, -2);
+        cairo_move_to(c, X(-50), -4);
+        cairo_curve_to(c, X(-46), 40, X(-30), hy - 70, X(-28), hy - 10);
+        cairo_line_to(c, X(30), hy - 10);
+        cairo_curve_to(c, X(34), hy - 70, X(36), 40, X(28), -4);
         cairo_close_path(c);
-    }, kScales, 5);
-    // Neck ridges and belly scales down the front of the neck.
-    for (int i = 0; i < 5; ++i) {
-        const double t = i / 5.0;
-        const double x = nx + (hx - nx) * t * t, y = 10 + (hy - 50) * t;
-        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 12, 6); }, kBelly, 2);
+    }, kScales, 6);
+    for (int i = 0; i < 8; ++i) {
+        const double t = i / 8.0;
+        const double x = X(-10 + 10 * t), y = (hy - 46) * t;
+        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 20, 8); }, kBelly, 2);
     }
-    // Horns sweeping back.
+    // Horns sweeping back and out.
     for (int s : {-1, 1}) {
         Part(cr, [&](cairo_t* c) {
-            cairo_move_to(c, hx + s * 16, hy - 22);
-            cairo_curve_to(c, hx + s * 30, hy - 40, hx + s * 40, hy - 52, hx + s * 34, hy - 70);
-            cairo_curve_to(c, hx + s * 30, hy - 50, hx + s * 20, hy - 38, hx + s * 6, hy - 26);
+            cairo_move_to(c, X(s * 22), hy - 24);
+            cairo_curve_to(c, X(s * 44), hy - 44, X(s * 62), hy - 58, X(s * 60), hy - 88);
+            cairo_curve_to(c, X(s * 50), hy - 62, X(s * 32), hy - 46, X(s * 4), hy - 30);
             cairo_close_path(c);
-        }, kHorn, 2);
+        }, kHorn, 3);
     }
-    // Skull.
-    Part(cr, [&](cairo_t* c) { Ellipse(c, hx, hy - 8, 36, 28); }, kScales, 5);
     // Cheek frills.
     for (int s : {-1, 1})
         Part(cr, [&](cairo_t* c) {
-            Polygon(c, {hx + s * 30, hy - 16, hx + s * 50, hy - 6, hx + s * 32, hy + 2, hx + s * 46,
-                        hy + 10, hx + s * 28, hy + 12});
-        }, kMembrane, 2);
-    const double snoutY = pose == 0 ? hy + 18 : hy + 20;
+            Polygon(c, {X(s * 40), hy - 16, X(s * 74), hy - 8, X(s * 52), hy + 2, X(s * 72), hy + 16,
+                        X(s * 42), hy + 20});
+        }, kMembrane, 3);
+    const double nose = pose == 0 ? hy + 44 : pose == 2 ? kMouthY - 16 : kMouthY;
     if (pose == 2) {
-        // Jaw dropped wide: the mouth's open middle at the fireball point.
-        Part(cr, [&](cairo_t* c) { Ellipse(c, hx, kMouthY + 6, 26, 18); }, kScales, 4);
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, kMouthX, kMouthY, 20, 14); }, db32::kLoulou);
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, kMouthX, kMouthY + 2, 13, 8); }, db32::kTahitiGold,
-             false);
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, kMouthX, kMouthY + 2, 7, 4); }, db32::kGoldenFizz,
-             false);
+        // The jaw dropped wide, the throat's glow at the fireball point.
+        Part(cr, [&](cairo_t* c) {
+            cairo_move_to(c, X(-40), hy + 8);
+            cairo_curve_to(c, X(-42), kMouthY + 10, X(-30), kMouthY + 26, X(0), kMouthY + 26);
+            cairo_curve_to(c, X(30), kMouthY + 26, X(42), kMouthY + 10, X(40), hy + 8);
+            cairo_close_path(c);
+        }, kScales, 5);
+        Flat(cr, [&](cairo_t* c) { Ellipse(c, kMouthX, kMouthY + 1, 30, 18); }, db32::kLoulou);
+        Flat(cr, [&](cairo_t* c) { Ellipse(c, kMouthX, kMouthY + 8, 20, 8); }, db32::kMandy, false);
+        Flat(cr, [&](cairo_t* c) { Ellipse(c, kMouthX, kMouthY, 13, 9); }, db32::kTahitiGold, false);
+        Flat(cr, [&](cairo_t* c) { Ellipse(c, kMouthX, kMouthY, 7, 5); }, db32::kGoldenFizz, false);
         for (int i = -2; i <= 2; ++i) {
             if (i == 0) continue;
-            const double x = kMouthX + i * 7;
-            Flat(cr, [&](cairo_t* c) { Polygon(c, {x - 3, kMouthY - 13, x, kMouthY - 6, x + 3, kMouthY - 13}); },
-                 db32::kWhite);
-            Flat(cr, [&](cairo_t* c) { Polygon(c, {x - 3, kMouthY + 13, x, kMouthY + 7, x + 3, kMouthY + 13}); },
+            const double x = kMouthX + i * 10, down = kMouthY + 18 - std::abs(i) * 2;
+            Flat(cr, [&](cairo_t* c) { Polygon(c, {x - 3, down, x, down - 8, x + 3, down}); },
                  db32::kWhite);
         }
-        // Upper snout over the open mouth.
-        Part(cr, [&](cairo_t* c) { Ellipse(c, hx, hy + 10, 30, 18); }, kScales, 4);
-    } else {
-        // Closed snout, pointing down toward the viewer.
-        Part(cr, [&](cairo_t* c) { Ellipse(c, hx, snoutY, 28, 22); }, kScales, 4);
-        SetColor(cr, kOutline);
-        cairo_set_line_width(cr, 2);
-        cairo_new_path(cr);
-        cairo_move_to(cr, hx - 22, snoutY + 8);
-        cairo_curve_to(cr, hx - 10, snoutY + 16, hx + 10, snoutY + 16, hx + 22, snoutY + 8);
-        cairo_stroke(cr);
-        for (int s : {-1, 1})
-            Flat(cr, [&](cairo_t* c) { Polygon(c, {hx + s * 12, snoutY + 11, hx + s * 10, snoutY + 18, hx + s * 8, snoutY + 12}); },
-                 db32::kWhite);
     }
-    // Nostrils and eyes.
-    const double noseY = pose == 2 ? hy + 14 : snoutY + 2;
+    // Skull and snout in one piece, the snout toward the viewer.
+    Part(cr, [&](cairo_t* c) {
+        cairo_move_to(c, X(-50), hy - 6);
+        cairo_curve_to(c, X(-50), hy - 40, X(50), hy - 40, X(50), hy - 6);
+        cairo_curve_to(c, X(50), hy + 14, X(34 + look), nose - 30, X(32 + look), nose - 12);
+        cairo_curve_to(c, X(30 + look), nose + 2, X(14 + look), nose + 4, X(look), nose + 4);
+        cairo_curve_to(c, X(-14 + look), nose + 4, X(-30 + look), nose + 2, X(-32 + look), nose - 12);
+        cairo_curve_to(c, X(-34 + look), nose - 30, X(-50), hy + 14, X(-50), hy - 6);
+        cairo_close_path(c);
+    }, kScales, 6);
+    // Upper fangs at the lips.
     for (int s : {-1, 1})
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, hx + s * 8 + look * 0.5, noseY, 3, 2); }, db32::kLoulou,
-             false);
-    for (int s : {-1, 1}) {
-        const double ex = hx + s * 18 + look, ey = hy - 10;
         Flat(cr, [&](cairo_t* c) {
-            Polygon(c, {ex - 9 * s, ey - 4, ex + 8 * s, ey - 1, ex + 7 * s, ey + 5, ex - 7 * s, ey + 3});
-        }, db32::kGoldenFizz);
-        Flat(cr, [&](cairo_t* c) { RoundRect(c, ex - 1.5 + look * 0.3, ey - 3, 3, 7, 1); }, kOutline,
+            Polygon(c, {X(look + s * 22), nose - 2, X(look + s * 18), nose + 10, X(look + s * 14), nose});
+        }, db32::kWhite);
+    if (pose == 2)
+        for (int i = -1; i <= 1; ++i)
+            Flat(cr, [&](cairo_t* c) {
+                const double x = X(look + i * 8);
+                Polygon(c, {x - 3, nose + 2, x, nose + 9, x + 3, nose + 2});
+            }, db32::kWhite);
+    for (int s : {-1, 1})
+        Flat(cr, [&](cairo_t* c) { Ellipse(c, X(look + s * 10), nose - 12, 4, 3); }, db32::kLoulou,
              false);
-        // A heavy brow.
-        Flat(cr, [&](cairo_t* c) { Bar(c, ex - 11 * s, ey - 8, ex + 9 * s, ey - 3, 4); },
-             kScales.shade);
+    // Eyes: yellow, slit pupils, angry ridges above.
+    for (int s : {-1, 1}) {
+        const double ex = X(s * 24 + look * 0.6), ey = hy - 4;
+        const double out = side * s;  // +1 toward the outer edge on screen
+        Flat(cr, [&](cairo_t* c) {
+            Polygon(c, {ex - out * 11, ey - 2, ex + out * 10, ey - 7, ex + out * 11, ey + 3,
+                        ex - out * 7, ey + 6});
+        }, db32::kGoldenFizz);
+        Flat(cr, [&](cairo_t* c) { RoundRect(c, X(s * 24 + look) - 1.5, ey - 6, 3, 11, 1.5); },
+             kOutline, false);
+        Part(cr, [&](cairo_t* c) {
+            Polygon(c, {ex - out * 14, ey - 8, ex + out * 14, ey - 16, ex + out * 12, ey - 9,
+                        ex - out * 12, ey - 3});
+        }, kScales, 2);
     }
 }
 

@@ -279,7 +279,9 @@ void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
         Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 3.5, 2.5); },
              {db32::kRope, db32::kOiledCedar, db32::kLoulou}, 1);
     }
-    const double handX = cx + turn.X(-kPi / 2, width + 1), handY = bodyY + 1;
+    // The weapon hand: at the right side, or held out ahead in profile.
+    const double handX = cx + turn.X(-kPi / 2, width + 1) + fx * 6 * std::abs(fx);
+    const double handY = bodyY + 1;
     const bool weaponBehind = !p.weaponFront;
     if (weaponBehind) DrawWeapon(cr, look, p, handX, handY);
     if (look.kind == Kind::Guard && !turn.Faces(0, -0.3)) DrawShield(cr, p, cx, bodyY);
@@ -324,8 +326,10 @@ Pose FighterPose(int row, int column) {
     const double fx = std::sin(p.yaw), fy = std::cos(p.yaw);
     // The weapon hand is on the figure's right; at rest the weapon points up.
     const double side = fx >= 0 ? 1 : -1;
-    p.weaponAngle = -kPi / 2 - 0.3 * side;
-    p.weaponFront = fy >= 0 || std::abs(fx) > 0.5;
+    // At rest the weapon is held upright: at the side facing the viewer or
+    // away, leaning ahead in profile.
+    p.weaponAngle = std::abs(fx) > 0.5 ? std::atan2(-1.0, 0.6 * fx) : -kPi / 2 - 0.3 * side;
+    p.weaponFront = fy > 0.5 || fx > 0.5;  // the right hand is the near one facing right
     switch (column) {
         case 0: break;
         case 1: p.bob = 1; break;
@@ -333,16 +337,16 @@ Pose FighterPose(int row, int column) {
         case 3: p.step = -1; break;
         case 4:  // winding up, the weapon drawn back
             p.weaponAngle = Toward(-fx, -fy, 0) + (fx != 0 ? 0.9 * -side : 0.6);
-            p.weaponFront = fy < 0;
+            p.weaponFront = fy < -0.5 || fx > 0.5;
             p.bob = 1;
             break;
         case 5:  // striking
             p.weaponAngle = Toward(fx, fy, fx != 0 ? -0.7 * side : -0.6);
-            p.weaponFront = fy >= 0;
+            p.weaponFront = fy > 0.5 || fx > 0.5;
             break;
         default:  // the blow lands
             p.weaponAngle = Toward(fx, fy, 0);
-            p.weaponFront = fy >= 0;
+            p.weaponFront = fy > 0.5 || fx > 0.5;
             p.bob = -1;
             break;
     }
