@@ -165,7 +165,7 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
     const double fx = std::sin(p.yaw), fz = std::cos(p.yaw);
     // Feet first, the body sits on them.
     for (int side : {-1, 1}) {
-        const double forward = side * p.step * 4;
+        const double forward = side * p.step * 5;
         const double x = cx + turn.X(side * kPi / 2, width * 0.5) + fx * forward;
         const double y = kFootY - 1 + turn.Z(side * kPi / 2, 2) + fz * forward * 0.5 -
                          (side * p.step > 0.5 ? 2 : 0);
@@ -187,17 +187,21 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
             cairo_curve_to(c, px - 2, hatY - 14, px + 6, hatY - 22, px + 12, hatY - 22);
             cairo_curve_to(c, px + 8, hatY - 16, px + 6, hatY - 8, px + 3, hatY - 1);
             cairo_close_path(c);
-        }, {db32::kAtlantis, db32::kChristi, db32::kElfGreen}, 1);
+        }, {db32::kWhite, db32::kPlum, db32::kClairvoyant}, 1);
     }
     // Arms behind the body when down, over it when raised.
+    // Stubby arms: a paw at the side, or raised on a short arm.
     auto arm = [&](int side) {
         const double ax = cx + turn.X(side * kPi / 2, width - 1);
         const double ay = cy + 2;
-        const double lift = p.armLift;
-        const double hx = ax + turn.X(side * kPi / 2, 4) * (1 - lift) + side * turn.X(kPi / 2, 0);
-        const double hy = ay + 6 * (1 - lift) - 16 * lift;
+        if (p.armLift < 0.5) {
+            const double hx = ax + turn.X(side * kPi / 2, 2) + fx * 3, hy = ay + 5;
+            Part(cr, [&](cairo_t* c) { Ellipse(c, hx, hy, 3.5, 3.5); }, m.belly, 1);
+            return;
+        }
+        const double hx = ax + turn.X(side * kPi / 2, 3), hy = ay - 14 * p.armLift;
         Part(cr, [&](cairo_t* c) { Bar(c, ax, ay, hx, hy, 5); }, m.body, 1);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, hx, hy, 3, 3); }, m.belly, 1);
+        Part(cr, [&](cairo_t* c) { Ellipse(c, hx, hy, 3.5, 3.5); }, m.belly, 1);
     };
     for (int side : {-1, 1})
         if (!turn.Faces(side * kPi / 2, 0.2) && p.armLift < 0.5) arm(side);
@@ -218,7 +222,7 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
         if (turn.Faces(0, -0.2)) {
             const double wx = cx + turn.X(0, width * 0.4);
             const double wrx = width * 0.62 * std::max(0.45, std::cos(p.yaw));
-            Flat(cr, [&](cairo_t* c) { Ellipse(c, wx, faceY, wrx, 6 * sy); }, m.belly.base);
+            Flat(cr, [&](cairo_t* c) { Ellipse(c, wx, faceY, wrx, 6 * sy); }, db32::kPancho);
         }
         Part(cr, [&](cairo_t* c) { RoundRect(c, cx - width + 1, cy + 5 * sy, 2 * width - 2, 4, 2); },
              m.accent, 1);
@@ -231,16 +235,27 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
         }
     }
     if (m.shape == 2) {
-        // A jester's hat with two floppy points and bells.
-        Part(cr, [&](cairo_t* c) { Ellipse(c, cx, hatY + 2, 13 * sx, 5); }, m.accent, 1);
+        // A jester's hat: a gold band and two floppy points, red and blue,
+        // with bells on their tips.
+        const Tones points[2] = {{db32::kCornflower, db32::kRoyalBlue, db32::kDeepKoamaru},
+                                 {db32::kGoldenFizz, db32::kTahitiGold, db32::kRope}};
         for (int side : {-1, 1}) {
-            const double tx = cx + side * (15 + 2 * std::abs(std::cos(p.yaw))) * sx;
-            const double ty = hatY + 4;
+            const double spread = 0.6 + 0.4 * std::abs(std::cos(p.yaw));
+            const double tx = cx + side * 19 * spread * sx, ty = hatY + 7;
             Part(cr, [&](cairo_t* c) {
-                Polygon(c, {cx - 3 * side, hatY - 4, tx, ty - 2, cx + 6 * side, hatY + 3});
-            }, side < 0 ? m.body : m.accent, 1);
-            Part(cr, [&](cairo_t* c) { Ellipse(c, tx, ty, 2.5, 2.5); }, {db32::kWhite, db32::kGoldenFizz, db32::kTahitiGold}, 1);
+                cairo_move_to(c, cx - 5 * side, hatY + 1);
+                cairo_curve_to(c, cx, hatY - 14, tx, hatY - 12, tx, ty);
+                cairo_curve_to(c, tx - side * 4, hatY - 4, cx + 4 * side, hatY - 4, cx + 6 * side, hatY + 2);
+                cairo_close_path(c);
+            }, points[side > 0], 2);
+            Part(cr, [&](cairo_t* c) { Ellipse(c, tx, ty + 1, 3, 3); },
+                 {db32::kWhite, db32::kGoldenFizz, db32::kTahitiGold}, 1);
         }
+        Part(cr, [&](cairo_t* c) { RoundRect(c, cx - 12 * sx, hatY - 1, 24 * sx, 5, 2); },
+             {db32::kWhite, db32::kGoldenFizz, db32::kTahitiGold}, 1);
+        if (turn.Faces(0, 0.2))
+            Flat(cr, [&](cairo_t* c) { Ellipse(c, cx + turn.X(0, 10), hatY + 1.5, 2, 2); },
+                 db32::kViking);
     }
     DrawEyes(cr, turn, p.face, cx, faceY, faceR);
     DrawMouth(cr, turn, p.face, cx, faceY + 6, faceR * 0.9);

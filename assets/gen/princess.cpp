@@ -128,8 +128,8 @@ void DrawHead(cairo_t* cr, const Pose& p, double hx, double hy) {
     // Hair as the whole head, then the face cut into it.
     Part(cr, [&](cairo_t* c) { Ellipse(c, hx, hy, r + 1, r); }, kHair, 2);
     if (face) {
-        const double fx = hx + 0.4 * r * std::sin(turn.yaw);
-        const double rx = r * (0.6 + 0.25 * std::max(0.0, std::cos(turn.yaw)));
+        const double fx = hx + 0.52 * r * std::sin(turn.yaw);
+        const double rx = r * (0.5 + 0.35 * std::max(0.0, std::cos(turn.yaw)));
         cairo_save(cr);
         Ellipse(cr, hx, hy, r, r - 1);
         cairo_clip(cr);
@@ -287,9 +287,9 @@ void DrawFeet(cairo_t* cr, const Pose& p) {
     for (int side : {-1, 1}) {
         const double forward = side * p.step * 5;
         const double x = 48 + turn.X(side * kPi / 2, 5) + f.x * forward;
-        const double y = 69 + turn.Z(side * kPi / 2, 5) * 0.3 + f.y * forward * 0.6 -
-                         (side * p.step > 0.5 ? 1 : 0);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 3.5, 2.5); }, kShoe, 1);
+        const double y = 70 + turn.Z(side * kPi / 2, 5) * 0.3 + f.y * forward * 0.6 -
+                         (side * p.step > 0.5 ? 2 : 0);
+        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 4, 3); }, kShoe, 1);
     }
 }
 
