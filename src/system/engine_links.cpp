@@ -1,22 +1,15 @@
 #include "system/engine_links.h"
 
 #include <cstdint>
-#include <cstring>
 
-// Weak references: the shell is linked into tests and tools that hold no
-// display, sound or text, and is built before those parts exist.
+#include "draw/display.h"
+#include "draw/present.h"
+
+// Weak references for the parts not yet in the engine; each is a no-op while
+// its part is missing from the program.
 namespace voDraw {
-extern int32_t fadeStep __attribute__((weak));
-extern int32_t fadeDirection __attribute__((weak));
-extern int32_t viewerOn __attribute__((weak));
 extern int32_t wipeState __attribute__((weak));
-struct Rect {
-    int32_t left, top, right, bottom;
-};
-extern Rect clipWindow __attribute__((weak));
 extern Rect wipeSaved __attribute__((weak));
-__attribute__((weak)) int Present();
-__attribute__((weak)) int Release();
 }  // namespace voDraw
 namespace voSound {
 __attribute__((weak)) int Release();
@@ -29,22 +22,21 @@ __attribute__((weak)) int MidiStatusStopped();
 namespace voSystem::links {
 
 bool FadeRunning() {
-    return &voDraw::fadeStep && voDraw::fadeStep != 0;
+    return voDraw::fadeStep != 0;
 }
 int FadeDirection() {
-    return &voDraw::fadeDirection ? voDraw::fadeDirection : 0;
+    return voDraw::fadeDirection;
 }
 bool ViewerOn() {
-    return &voDraw::viewerOn && voDraw::viewerOn != 0;
+    return voDraw::viewerOn != 0;
 }
-
 void PresentFadeStep() {
-    if (voDraw::Present) voDraw::Present();
+    voDraw::Present();
 }
 
 void EndWipe() {
     if (!&voDraw::wipeState || voDraw::wipeState <= 0) return;
-    if (&voDraw::clipWindow && &voDraw::wipeSaved) voDraw::clipWindow = voDraw::wipeSaved;
+    if (&voDraw::wipeSaved) voDraw::clipWindow = voDraw::wipeSaved;
     voDraw::wipeState = 0;
 }
 
@@ -61,7 +53,7 @@ void ReleaseSound() {
     if (voSound::Release) voSound::Release();
 }
 void ReleaseDisplay() {
-    if (voDraw::Release) voDraw::Release();
+    voDraw::Release();
 }
 
 }  // namespace voSystem::links

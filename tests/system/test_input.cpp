@@ -1,5 +1,6 @@
 #include <string>
 
+#include "draw/present.h"
 #include "shell_fixture.h"
 #include "system/input.h"
 
@@ -196,6 +197,36 @@ TEST_F(Input, RightDoubleClickTogglesConfinementWhenAsked) {
     EXPECT_EQ(voSystem::IsCursorConfined(), 1);
     voSystem::WindowProc(WM_RBUTTONDBLCLK, 0, 0);
     EXPECT_EQ(voSystem::IsCursorConfined(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using InputWithPresentation = ShellTest;
+
+TEST_F(InputWithPresentation, FadeAndViewerForceLatchesOff) {
+    int32_t latch = 0;
+    Post(WM_KEYDOWN, 'C');
+    Frame();
+    voDraw::fadeStep = 4;
+    PollKey('C', &latch);
+    EXPECT_EQ(latch, 0);
+    voDraw::fadeStep = 0;
+    PollKey('C', &latch);
+    EXPECT_EQ(latch, 1);  // held through the fade: pushed on the first poll after it
+
+    voDraw::viewerOn = 1;
+    PollKey('C', &latch);
+    EXPECT_EQ(latch, 0);
+    Post(WM_KEYDOWN, 'X');
+    Frame();
+    EXPECT_EQ(voSystem::viewerKey, 'X');  // the viewer takes key-downs
+    EXPECT_EQ(voSystem::keyDown, 'C');
+    Post(WM_KEYUP, 'X');
+    Frame();
+    EXPECT_EQ(voSystem::viewerKey, 0);
+    voDraw::viewerOn = 0;
 }
 
 }  // namespace

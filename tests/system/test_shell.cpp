@@ -1,3 +1,4 @@
+#include "draw/present.h"
 #include "fake_clock.h"
 #include "platform/window.h"
 #include "shell_fixture.h"
@@ -180,6 +181,36 @@ TEST_F(Shell, SceneChangedMarksTheFirstPassOfANewScene) {
     Frame();
     EXPECT_EQ(voSystem::sceneChanged, 0);
     voSystem::SetFrameWaitSkipped(false);
+}
+
+TEST_F(Shell, FadeOutPassesPresentInsteadOfTheSceneThenSwitchScene) {
+    Frame();  // the first scene's first pass
+    clock.sleeps.clear();
+    voSystem::nextScene = 3;
+    voDraw::FadeOut();
+    for (int pass = 1; pass <= 10; ++pass) {
+        EXPECT_EQ(voSystem::Scene, 1) << pass;
+        Frame();
+    }
+    EXPECT_EQ(voDraw::fadeDirection, 0);
+    EXPECT_EQ(voSystem::Scene, 3);
+    EXPECT_EQ(voSystem::sceneChanged, 1);
+    EXPECT_TRUE(clock.sleeps.empty());  // no frame wait during the fade
+    Frame();
+    EXPECT_EQ(voSystem::sceneChanged, 0);
+}
+
+TEST_F(Shell, PausedPassesRunNeitherFadesNorScenes) {
+    voSystem::paused = 1;
+    voDraw::FadeOut();
+    clock.sleeps.clear();
+    for (int pass = 0; pass < 3; ++pass) Frame();
+    EXPECT_EQ(voDraw::fadeStep, 1);
+    EXPECT_TRUE(clock.sleeps.empty());
+    voSystem::paused = 0;
+    Frame();
+    EXPECT_EQ(voDraw::fadeStep, 2);
+    voDraw::fadeStep = voDraw::fadeDirection = 0;
 }
 
 TEST_F(Shell, ScreenSaverIsRefused) {
