@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "system/shell.h"  // PostMessage: scripted input for the runner
+
 namespace voSystem {
 
 // Runs the game; returns the process's exit status.
@@ -17,5 +19,8 @@ bool StartUp(int argc, char** argv, bool singleInstance, const uint32_t* seed = 
 // Handles every queued message, then runs one frame pass; false once WM_QUIT
 // has been taken (no frame pass then).
 bool RunMessagesThenFramePass();
+
+// While skipped, frame passes do not wait out the frame period.
+void SetFrameWaitSkipped(bool skipped);
 
 }  // namespace voSystem

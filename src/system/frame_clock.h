@@ -34,9 +34,6 @@ int SetWait(int number, uint32_t milliseconds);
 int InitWait(int number);
 int IsWaitOver(int number);  // 1 outside 1 to 10
 
-// The headless frame runner: FrameWait returns at once while skipped.
-void SetFrameWaitSkipped(bool skipped);
-
 // Static start-up state: rate 60, limiter on, start time; the tests call it
 // again to begin from a known clock.
 void InitFrameClock();

@@ -2,6 +2,7 @@
 
 #include "fake_clock.h"
 #include "platform/message_box.h"
+#include "system/entry.h"
 #include "system/error_box.h"
 #include "system/frame_clock.h"
 
