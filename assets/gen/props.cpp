@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "picture.h"
 
@@ -40,13 +41,44 @@ struct Clump {
 };
 void Foliage(cairo_t* cr, const std::vector<Clump>& clumps) {
     for (const Clump& c : clumps) Disc(cr, c.x, c.y, c.r, kDell);
-    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.18, c.y - c.r * 0.22, c.r * 0.78, kElfGreen);
-    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.35, c.y - c.r * 0.4, c.r * 0.38, kChristi);
-    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.45, c.y - c.r * 0.5, c.r * 0.14, kAtlantis);
+    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.15, c.y - c.r * 0.2, c.r * 0.8, kElfGreen);
+    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.32, c.y - c.r * 0.38, c.r * 0.45, kChristi);
+    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.45, c.y - c.r * 0.5, c.r * 0.16, kAtlantis);
+}
+
+// Leaf marks: small dark crescents that break up the crown's surfaces.
+void LeafMarks(cairo_t* cr, const std::vector<Clump>& marks) {
+    for (const Clump& m : marks) {
+        SetColor(cr, kDell);
+        cairo_new_path(cr);
+        cairo_arc(cr, m.x, m.y, m.r, 0.2 * M_PI, 0.8 * M_PI);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+    }
 }
 
 void DrawTree(cairo_t* cr) {
-    // Trunk with a root flare, then the crown over it.
+    // Trunk with roots, then a crown of clumps lit from the top left.
+    SetColor(cr, kOiledCedar);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 25, 50);
+    cairo_line_to(cr, 39, 50);
+    cairo_line_to(cr, 40, 70);
+    cairo_curve_to(cr, 42, 74, 46, 76, 48, 77);
+    cairo_line_to(cr, 16, 77);
+    cairo_curve_to(cr, 19, 76, 23, 74, 24, 70);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Box(cr, 27, 50, 5, 24, kRope);
+    Box(cr, 29, 56, 1, 5, kOiledCedar);
+    Box(cr, 35, 62, 1, 6, kLoulou);
+    const std::vector<Clump> crown = {{32, 26, 22}, {14, 36, 13}, {50, 36, 13}, {20, 16, 13},
+                                      {44, 16, 13}, {32, 10, 13}, {32, 46, 13}, {8, 26, 8}, {56, 26, 8}};
+    Foliage(cr, crown);
+    LeafMarks(cr, {{22, 30, 4}, {40, 22, 4}, {30, 40, 4}, {48, 40, 3.5}, {14, 40, 3.5}, {34, 14, 3.5}});
+}
+
+void DrawSmallTree(cairo_t* cr) {
     Box(cr, 13, 24, 7, 13, kOiledCedar);
     Box(cr, 14, 24, 3, 12, kRope);
     Box(cr, 11, 35, 11, 3, kOiledCedar);
@@ -54,40 +86,67 @@ void DrawTree(cairo_t* cr) {
 }
 
 void DrawPine(cairo_t* cr) {
-    Box(cr, 14, 30, 5, 8, kOiledCedar);
-    Box(cr, 14, 30, 2, 8, kRope);
-    const double tiers[3][3] = {{16, 2, 8}, {16, 10, 11}, {16, 18, 14}};  // tip x, tip y, half width
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& t : tiers) {
-            const double h = t[2] * 1.05;
-            cairo_new_path(cr);
-            cairo_move_to(cr, t[0], t[1]);
-            cairo_line_to(cr, t[0] + t[2], t[1] + h);
-            cairo_line_to(cr, t[0] - t[2], t[1] + h);
-            cairo_close_path(cr);
-            SetColor(cr, pass == 0 ? kDell : kElfGreen);
-            if (pass == 1) {
-                cairo_new_path(cr);
-                cairo_move_to(cr, t[0], t[1] + 1);
-                cairo_line_to(cr, t[0] + 1, t[1] + h - 2);
-                cairo_line_to(cr, t[0] - t[2] + 2, t[1] + h - 2);
-                cairo_close_path(cr);
-            }
-            cairo_fill(cr);
-        }
-    }
+    Box(cr, 21, 62, 7, 15, kOiledCedar);
+    Box(cr, 21, 62, 3, 15, kRope);
+    // Four tiers, each a drooping fan, darker at its lower right.
+    const double tiers[4][3] = {{24, 2, 9}, {24, 14, 14}, {24, 28, 19}, {24, 42, 23}};
     for (const auto& t : tiers) {
-        SetColor(cr, kChristi);
+        const double h = t[2] * 0.95 + 4;
         cairo_new_path(cr);
-        cairo_move_to(cr, t[0] - 1, t[1] + 3);
-        cairo_line_to(cr, t[0] - t[2] * 0.55, t[1] + t[2] * 0.8);
-        cairo_line_to(cr, t[0] - 1, t[1] + t[2] * 0.6);
+        cairo_move_to(cr, t[0], t[1]);
+        cairo_curve_to(cr, t[0] + t[2] * 0.5, t[1] + h * 0.5, t[0] + t[2], t[1] + h * 0.9, t[0] + t[2], t[1] + h);
+        cairo_curve_to(cr, t[0] + t[2] * 0.4, t[1] + h * 0.85, t[0] - t[2] * 0.4, t[1] + h * 0.85, t[0] - t[2], t[1] + h);
+        cairo_curve_to(cr, t[0] - t[2], t[1] + h * 0.9, t[0] - t[2] * 0.5, t[1] + h * 0.5, t[0], t[1]);
+        SetColor(cr, kDell);
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, t[0], t[1] + 1);
+        cairo_curve_to(cr, t[0] + t[2] * 0.2, t[1] + h * 0.5, t[0] + t[2] * 0.3, t[1] + h * 0.8, t[0] + t[2] * 0.3, t[1] + h - 3);
+        cairo_curve_to(cr, t[0] - t[2] * 0.2, t[1] + h * 0.8, t[0] - t[2] * 0.6, t[1] + h * 0.85, t[0] - t[2] + 1, t[1] + h - 1);
+        cairo_curve_to(cr, t[0] - t[2] * 0.8, t[1] + h * 0.7, t[0] - t[2] * 0.4, t[1] + h * 0.5, t[0], t[1] + 1);
+        SetColor(cr, kElfGreen);
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, t[0] - 1, t[1] + 4);
+        cairo_line_to(cr, t[0] - t[2] * 0.5, t[1] + h * 0.75);
+        cairo_line_to(cr, t[0] - 2, t[1] + h * 0.55);
         cairo_close_path(cr);
+        SetColor(cr, kChristi);
         cairo_fill(cr);
     }
 }
 
 void DrawBoulder(cairo_t* cr) {
+    // A lumpy rock: a lit top, a front in shade, cracks and a patch of moss.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 2, 27);
+    cairo_curve_to(cr, 0, 16, 5, 5, 14, 3);
+    cairo_curve_to(cr, 22, 1, 30, 7, 30, 16);
+    cairo_curve_to(cr, 31, 22, 30, 26, 29, 28);
+    cairo_close_path(cr);
+    SetColor(cr, kSmokey);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 3, 22);
+    cairo_curve_to(cr, 2, 13, 7, 5, 14, 4);
+    cairo_curve_to(cr, 21, 3, 28, 8, 28, 16);
+    cairo_curve_to(cr, 22, 20, 12, 22, 3, 22);
+    SetColor(cr, kTopaz);
+    cairo_fill(cr);
+    Oval(cr, 12, 10, 7, 4.5, kHeather);
+    Oval(cr, 10, 8, 3, 1.6, kLightSteel);
+    SetColor(cr, kSmokey);
+    cairo_set_line_width(cr, 1.2);
+    cairo_move_to(cr, 19, 6);
+    cairo_line_to(cr, 17, 12);
+    cairo_line_to(cr, 20, 16);
+    cairo_stroke(cr);
+    Oval(cr, 24, 24, 4, 2.5, kDimGray);
+    Oval(cr, 7, 19, 4, 2.2, kDell);
+    Oval(cr, 6, 18, 2.5, 1.2, kChristi);
+}
+
+void DrawRock(cairo_t* cr) {
     cairo_new_path(cr);
     cairo_move_to(cr, 1.5, 14);
     cairo_curve_to(cr, 0, 6, 4, 1.5, 9, 2);
@@ -98,62 +157,69 @@ void DrawBoulder(cairo_t* cr) {
     Oval(cr, 7.5, 7.5, 5.5, 4.5, kTopaz);
     Oval(cr, 6, 5.5, 3, 2, kHeather);
     Box(cr, 5, 4, 2, 1, kLightSteel);
-    Box(cr, 10, 9, 1, 3, kSmokey);
 }
 
 void DrawBush(cairo_t* cr) {
-    Foliage(cr, {{8, 9, 6}, {4, 11, 4}, {12, 11, 4}});
-    Disc(cr, 5, 10, 1.1, kBrown);
-    Disc(cr, 11, 8, 1.1, kBrown);
-    Disc(cr, 9, 12, 1.1, kMandy);
+    Foliage(cr, {{16, 13, 9}, {7, 16, 6.5}, {25, 16, 6.5}, {11, 9, 5}, {21, 9, 5}});
+    for (auto [x, y] : {std::pair{8.0, 14.0}, std::pair{20.0, 8.0}, std::pair{24.0, 17.0}, std::pair{14.0, 18.0}}) {
+        Disc(cr, x, y, 1.6, kBrown);
+        Disc(cr, x - 0.5, y - 0.5, 0.7, kMandy);
+    }
 }
 
 void DrawStump(cairo_t* cr) {
-    Box(cr, 3, 6, 10, 8, kOiledCedar);
-    Box(cr, 4, 6, 3, 8, kRope);
-    Oval(cr, 8, 6, 5, 2.6, kTwine);
-    Oval(cr, 8, 6, 3, 1.4, kRope);
-    Oval(cr, 8, 6, 1.2, 0.6, kTwine);
-    Box(cr, 1, 12, 3, 2, kOiledCedar);
-    Box(cr, 12, 12, 3, 2, kOiledCedar);
+    Box(cr, 7, 8, 18, 12, kOiledCedar);
+    Box(cr, 8, 8, 5, 12, kRope);
+    Box(cr, 3, 17, 6, 4, kOiledCedar);
+    Box(cr, 23, 17, 6, 4, kOiledCedar);
+    Oval(cr, 16, 8, 9, 4, kTwine);
+    Oval(cr, 16, 8, 6, 2.6, kRope);
+    Oval(cr, 16, 8, 3.5, 1.4, kTwine);
+    Oval(cr, 16, 8, 1.2, 0.5, kRope);
 }
 
 void DrawPillar(cairo_t* cr) {
-    Box(cr, 1, 1, 14, 4, kTopaz);    // capital
-    Box(cr, 1, 1, 14, 1, kLightSteel);
-    Box(cr, 3, 5, 10, 21, kTopaz);   // shaft, fluted
-    Box(cr, 3, 5, 3, 21, kHeather);
-    Box(cr, 9, 5, 1, 21, kDimGray);
-    Box(cr, 11, 5, 2, 21, kSmokey);
-    Box(cr, 0, 26, 16, 5, kDimGray);  // plinth
-    Box(cr, 0, 26, 16, 1, kHeather);
-    Box(cr, 5, 12, 3, 2, kVerdigris);  // moss
-    Box(cr, 4, 13, 2, 3, kDell);
+    Box(cr, 2, 2, 28, 8, kTopaz);     // capital
+    Box(cr, 2, 2, 28, 2, kLightSteel);
+    Box(cr, 2, 8, 28, 2, kSmokey);
+    Box(cr, 6, 10, 20, 42, kTopaz);   // shaft, fluted, lit from the left
+    Box(cr, 6, 10, 5, 42, kHeather);
+    Box(cr, 7, 10, 1, 42, kLightSteel);
+    for (int x : {13, 18, 23}) Box(cr, x, 10, 1, 42, kDimGray);
+    Box(cr, 22, 10, 4, 42, kSmokey);
+    Box(cr, 1, 52, 30, 10, kDimGray);  // plinth
+    Box(cr, 1, 52, 30, 2, kHeather);
+    Box(cr, 1, 60, 30, 2, kSmokey);
+    Oval(cr, 10, 24, 3, 5, kDell);     // ivy
+    Oval(cr, 9, 22, 1.8, 3, kChristi);
+    Oval(cr, 12, 31, 2, 2.5, kDell);
 }
 
 void DrawBrazier(cairo_t* cr) {
-    Box(cr, 5, 14, 6, 13, kDimGray);  // stand
-    Box(cr, 5, 14, 2, 13, kHeather);
-    Box(cr, 2, 26, 12, 5, kSmokey);
-    Box(cr, 2, 26, 12, 1, kTopaz);
-    cairo_new_path(cr);  // bowl
-    cairo_move_to(cr, 1, 9);
-    cairo_line_to(cr, 15, 9);
-    cairo_line_to(cr, 12, 15);
-    cairo_line_to(cr, 4, 15);
+    Box(cr, 11, 22, 10, 18, kDimGray);  // stand
+    Box(cr, 11, 22, 3, 18, kHeather);
+    Box(cr, 18, 22, 3, 18, kSmokey);
+    Box(cr, 5, 39, 22, 7, kSmokey);
+    Box(cr, 5, 39, 22, 2, kTopaz);
+    cairo_new_path(cr);  // the bowl
+    cairo_move_to(cr, 2, 15);
+    cairo_line_to(cr, 30, 15);
+    cairo_line_to(cr, 25, 24);
+    cairo_line_to(cr, 7, 24);
     cairo_close_path(cr);
     SetColor(cr, kOiledCedar);
     cairo_fill(cr);
-    Box(cr, 1, 9, 14, 2, kRope);
+    Box(cr, 2, 15, 28, 3, kRope);
+    Box(cr, 2, 15, 28, 1, kTwine);
     // Flames: hard-edged tongues in three warm tones.
     const uint32_t tones[3] = {kBrown, kTahitiGold, kGoldenFizz};
     for (int k = 0; k < 3; ++k) {
-        const double s = 1.0 - k * 0.28;
+        const double s = 1.0 - k * 0.27;
         cairo_new_path(cr);
-        cairo_move_to(cr, 8 - 6 * s, 9.5);
-        cairo_curve_to(cr, 8 - 6 * s, 5, 6, 4, 7, 9.5 - 9 * s);
-        cairo_curve_to(cr, 9, 6, 10, 5, 11 - k, 9.5 - 6.5 * s);
-        cairo_curve_to(cr, 12, 7, 8 + 6 * s, 7, 8 + 6 * s, 9.5);
+        cairo_move_to(cr, 16 - 12 * s, 15.5);
+        cairo_curve_to(cr, 16 - 13 * s, 8, 10, 6, 12, 15.5 - 15 * s);
+        cairo_curve_to(cr, 15, 9, 18, 7, 20 - k, 15.5 - 13 * s);
+        cairo_curve_to(cr, 22, 9, 16 + 11 * s, 8, 16 + 12 * s, 15.5);
         cairo_close_path(cr);
         SetColor(cr, tones[k]);
         cairo_fill(cr);
@@ -161,12 +227,43 @@ void DrawBrazier(cairo_t* cr) {
 }
 
 void DrawSign(cairo_t* cr) {
-    Box(cr, 7, 7, 3, 8, kOiledCedar);
-    Box(cr, 7, 7, 1, 8, kRope);
-    Box(cr, 1, 2, 14, 7, kRope);
-    Box(cr, 1, 2, 14, 1, kTwine);
-    Box(cr, 3, 4, 7, 1, kOiledCedar);
-    Box(cr, 3, 6, 9, 1, kOiledCedar);
+    Box(cr, 14, 14, 5, 16, kOiledCedar);
+    Box(cr, 14, 14, 2, 16, kRope);
+    cairo_new_path(cr);  // a board shaped as an arrow to the right
+    cairo_move_to(cr, 2, 4);
+    cairo_line_to(cr, 24, 4);
+    cairo_line_to(cr, 30, 10);
+    cairo_line_to(cr, 24, 16);
+    cairo_line_to(cr, 2, 16);
+    cairo_close_path(cr);
+    SetColor(cr, kRope);
+    cairo_fill(cr);
+    Box(cr, 3, 5, 21, 2, kTwine);
+    Box(cr, 6, 9, 14, 1, kOiledCedar);
+    Box(cr, 6, 12, 10, 1, kOiledCedar);
+}
+
+void DrawReeds(cairo_t* cr) {
+    cairo_set_line_width(cr, 1.6);
+    for (int k = 0; k < 6; ++k) {
+        const double x = 3 + k * 2.2, lean = (k % 3 - 1) * 2.0;
+        SetColor(cr, k % 2 ? kDell : kRainForest);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, 15);
+        cairo_curve_to(cr, x, 10, x + lean, 6, x + lean * 1.5, 2 + k % 3);
+        cairo_stroke(cr);
+    }
+    Oval(cr, 6.5, 5, 1.2, 2.4, kOiledCedar);
+    Oval(cr, 11.5, 4, 1.2, 2.4, kOiledCedar);
+}
+
+void DrawSkull(cairo_t* cr) {
+    Oval(cr, 8, 7, 6, 5, kLightSteel);
+    Box(cr, 5, 10, 6, 4, kLightSteel);
+    Oval(cr, 6, 7, 1.6, 1.8, kLoulou);
+    Oval(cr, 10.5, 7, 1.6, 1.8, kLoulou);
+    Box(cr, 6, 12, 1, 2, kHeather);
+    Box(cr, 9, 12, 1, 2, kHeather);
 }
 
 struct PropArt {
@@ -177,14 +274,18 @@ struct PropArt {
 };
 
 constexpr PropArt kPropArt[] = {
-    {Prop::Tree, 32, 40, DrawTree, 16, 37, 14, 3.5},
-    {Prop::Pine, 32, 40, DrawPine, 16, 37, 12, 3},
-    {Prop::Boulder, 16, 16, DrawBoulder, 8, 14.5, 8, 2},
-    {Prop::Bush, 16, 16, DrawBush, 8, 14, 7, 2},
-    {Prop::Stump, 16, 16, DrawStump, 8, 14, 7, 2},
-    {Prop::Pillar, 16, 32, DrawPillar, 9, 31, 8, 1.5},
-    {Prop::Brazier, 16, 32, DrawBrazier, 9, 31, 8, 1.5},
-    {Prop::Sign, 16, 16, DrawSign, 8, 15, 5, 1.5},
+    {Prop::Tree, 64, 80, DrawTree, 34, 75, 28, 5},
+    {Prop::SmallTree, 32, 40, DrawSmallTree, 17, 37, 14, 3.5},
+    {Prop::Pine, 48, 80, DrawPine, 26, 76, 20, 4},
+    {Prop::Boulder, 32, 32, DrawBoulder, 17, 28, 15, 3.5},
+    {Prop::Rock, 16, 16, DrawRock, 8, 14.5, 8, 2},
+    {Prop::Bush, 32, 24, DrawBush, 17, 21, 14, 3},
+    {Prop::Stump, 32, 24, DrawStump, 17, 21, 14, 3},
+    {Prop::Pillar, 32, 64, DrawPillar, 18, 62, 16, 2.5},
+    {Prop::Brazier, 32, 48, DrawBrazier, 18, 46, 14, 2.5},
+    {Prop::Sign, 32, 32, DrawSign, 17, 30, 8, 2},
+    {Prop::Reeds, 16, 16, DrawReeds, 8, 15, 7, 1.5},
+    {Prop::Skull, 16, 16, DrawSkull, 8, 14.5, 6, 1.5},
 };
 
 PropSprite Render(const PropArt& art) {

@@ -23,8 +23,9 @@ struct PropChar {
     Prop prop;
 };
 constexpr PropChar kPropChars[] = {
-    {'T', Prop::Tree},   {'P', Prop::Pine},    {'o', Prop::Boulder}, {'*', Prop::Bush},
-    {'s', Prop::Stump},  {'I', Prop::Pillar},  {'F', Prop::Brazier}, {'!', Prop::Sign},
+    {'T', Prop::Tree},  {'t', Prop::SmallTree}, {'P', Prop::Pine},    {'o', Prop::Boulder},
+    {'r', Prop::Rock},  {'*', Prop::Bush},      {'s', Prop::Stump},   {'I', Prop::Pillar},
+    {'F', Prop::Brazier}, {'!', Prop::Sign},    {'v', Prop::Reeds},   {'x', Prop::Skull},
 };
 
 struct ActorChar {
@@ -49,8 +50,7 @@ Ground StageDesign::At(int cellX, int cellY) const {
 
 // The file: "start X Y" and "boss N" lines, then "map" and the 108 rows of the
 // world. In the rows, '|' between screens and lines of '-' are only there to
-// be read by people. Props and actors stand on the ground of their left
-// neighbour.
+// be read by people.
 StageDesign LoadStageDesign(const std::string& stageDir) {
     const std::string file = stageDir + "/world.txt";
     std::ifstream in(file);
@@ -85,25 +85,35 @@ StageDesign LoadStageDesign(const std::string& stageDir) {
         if (int(cells.size()) != kWorldCellsX)
             Fail(file, lineNumber, "a map row needs " + std::to_string(kWorldCellsX) + " cells");
         if (row >= kWorldCellsY) Fail(file, lineNumber, "too many map rows");
-        Ground left = Ground::Grass;
+        // Ground under props and actors: the nearest ground to the left, or
+        // to the right at the start of a row.
+        std::vector<int> groundAt(size_t(kWorldCellsX), -1);
         for (int x = 0; x < kWorldCellsX; ++x) {
             const char c = cells[size_t(x)];
             auto ground = std::find_if(std::begin(kGroundChars), std::end(kGroundChars),
                                        [c](const GroundChar& g) { return g.c == c; });
+            if (ground != std::end(kGroundChars)) {
+                groundAt[size_t(x)] = int(ground->ground);
+                continue;
+            }
             auto prop = std::find_if(std::begin(kPropChars), std::end(kPropChars),
                                      [c](const PropChar& p) { return p.c == c; });
             auto actor = std::find_if(std::begin(kActorChars), std::end(kActorChars),
                                       [c](const ActorChar& a) { return a.c == c; });
-            if (ground != std::end(kGroundChars)) {
-                left = ground->ground;
-            } else if (prop != std::end(kPropChars)) {
+            if (prop != std::end(kPropChars)) {
                 design.props.push_back({prop->prop, x, row});
             } else if (actor != std::end(kActorChars)) {
                 design.actors.push_back({actor->code, x, row});
             } else {
                 Fail(file, lineNumber, std::string("unknown map character '") + c + "'");
             }
-            design.ground[size_t(row) * kWorldCellsX + x] = left;
+        }
+        int left = -1;
+        for (int x = 0; x < kWorldCellsX; ++x) {
+            if (groundAt[size_t(x)] >= 0) left = groundAt[size_t(x)];
+            int under = left;
+            for (int k = x; under < 0 && k < kWorldCellsX; ++k) under = groundAt[size_t(k)];
+            design.ground[size_t(row) * kWorldCellsX + x] = Ground(std::max(under, 0));
         }
         ++row;
     }

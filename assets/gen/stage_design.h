@@ -18,7 +18,9 @@ constexpr int kWorldWidth = kTilesX * kTile, kWorldHeight = kTilesY * kTile;
 enum class Ground : uint8_t { Grass, Flowers, Path, Water, Rock, Bridge, Floor, Wall, Lair, Forest };
 
 // Things standing on the ground, each drawn from its own sprite.
-enum class Prop : uint8_t { Tree, Pine, Boulder, Bush, Stump, Pillar, Brazier, Sign };
+enum class Prop : uint8_t {
+    Tree, SmallTree, Pine, Boulder, Rock, Bush, Stump, Pillar, Brazier, Sign, Reeds, Skull
+};
 
 struct PropPlacement {
     Prop prop;

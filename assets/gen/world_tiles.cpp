@@ -24,6 +24,9 @@ uint32_t Hash(int x, int y, int salt) {
     return h;
 }
 
+// Cliffs and walls show a face this many cells tall on their lower side.
+constexpr int kFaceCells = 3, kFaceHeight = kFaceCells * kCell;
+
 // Textures repeat every 32 pixels, so the tiles cut from them repeat too.
 constexpr int kPeriod = 32;
 
@@ -62,8 +65,7 @@ struct Place {
     Ground ground;
     double edge;     // distance to another kind (large inside)
     bool northEdge;  // the nearest other kind lies above
-    bool southEdge;  // ... below
-    bool faceCell;   // a raised kind whose cell below is not raised: its wall face
+    int faceY;       // raised kinds: height within their face, or -1 on top
 };
 
 uint32_t GrassAt(int px, int py) {
@@ -162,7 +164,7 @@ uint32_t ForestAt(int px, int py) {
     const int x = px & (kPeriod - 1), y = py & (kPeriod - 1);
     static constexpr int kCrowns[][3] = {{6, 6, 9}, {22, 4, 9}, {14, 17, 10}, {30, 18, 9},
                                          {2, 26, 8}, {22, 29, 9}, {-2, 14, 8}};
-    uint32_t color = kOpal;
+    uint32_t color = kOpal;  // deep gaps between the crowns
     for (const auto& c : kCrowns) {
         for (int wx = -1; wx <= 1; ++wx) {
             for (int wy = -1; wy <= 1; ++wy) {
@@ -170,7 +172,7 @@ uint32_t ForestAt(int px, int py) {
                 const double d = std::sqrt(dx * dx + dy * dy);
                 if (d < c[2]) {
                     const double light = (-dx - dy) / c[2];
-                    color = d > c[2] - 1.2 ? kOpal
+                    color = d > c[2] - 1.2 ? kDell
                             : light > 0.9  ? kChristi
                             : light > 0.1  ? kElfGreen
                                            : kDell;
@@ -186,39 +188,61 @@ uint32_t FlagstoneAt(const Place& p, bool dark) {
     const int row = p.py >> 3, sx = (p.px + ((row & 1) ? 8 : 0)) & 15, sy = p.py & 7;
     const uint32_t h = Hash((p.px + ((row & 1) ? 8 : 0)) >> 4, row, 61);
     const uint32_t grout = dark ? kLoulou : kSmokey;
-    const uint32_t face = dark ? kSmokey : (h % 3 == 0 ? kHeather : kTopaz);
-    const uint32_t light = dark ? kDimGray : kLightSteel;
+    const uint32_t face = dark ? kSmokey : (h % 5 == 0 ? kDimGray : kTopaz);
+    const uint32_t light = dark ? kDimGray : kHeather;
     if (sx == 15 || sy == 7) return grout;
-    if (sx == 0 || sy == 0) return light == kLightSteel && h % 3 != 0 ? kHeather : light;
+    if (sx == 0 || sy == 0) return light;
     if (dark && h % 5 == 0 && sy == 3 && sx > 3 && sx < 11) return sx % 3 ? kTahitiGold : kBrown;
     if (!dark && h % 7 == 0 && sx == 5 && sy > 2 && sy < 6) return kDimGray;
     return face;
 }
 
-uint32_t RockTopAt(int px, int py) {
-    const int x = px & (kPeriod - 1), y = py & (kPeriod - 1);
-    const uint32_t h = Hash(x >> 2, y >> 2, 71);
-    if (Hash(x, y, 72) % 23 == 0) return kDimGray;
-    return h % 3 == 0 ? kHeather : kTopaz;
-}
-
-uint32_t RockFaceAt(const Place& p) {
-    // Vertical strata, lit on the left, darker toward the foot.
-    const int x = p.px & (kPeriod - 1);
-    const uint32_t h = Hash(x >> 2, p.cy, 73);
-    if ((x & 3) == 0 && h % 2) return kSmokey;
-    if (p.ly >= 13) return kSmokey;
-    if (p.ly <= 1) return kHeather;
-    return (x & 3) == 1 ? kTopaz : kDimGray;
+// A cliff face of rough stones: each pixel belongs to the nearest of a
+// jittered grid of points; stones are lit up-left and split by dark cracks,
+// with the grass of the top hanging over the lip.
+uint32_t CliffFaceAt(const Place& p) {
+    const int fy = p.faceY;
+    if (fy == 0) return kDell;
+    if (fy == 1) return kOiledCedar;
+    if (fy >= kFaceHeight - 1) return kLoulou;
+    constexpr int kGrid = 9;
+    const double x = p.px, y = fy;
+    const int gx = int(std::floor(x / kGrid)), gy = int(std::floor(y / kGrid));
+    double best = 1e9, second = 1e9, bestDx = 0, bestDy = 0;
+    for (int oy = -1; oy <= 1; ++oy) {
+        for (int ox = -1; ox <= 1; ++ox) {
+            const int cx = gx + ox, cy = gy + oy;
+            const uint32_t h = Hash(((cx % 64) + 64) % 64, cy, 74);
+            const double px = (cx + 0.5) * kGrid + (int(h % 7) - 3), py = (cy + 0.5) * kGrid + (int((h >> 4) % 5) - 2);
+            const double dx = x - px, dy = y - py, d = std::sqrt(dx * dx + dy * dy);
+            if (d < best) {
+                second = best;
+                best = d;
+                bestDx = dx;
+                bestDy = dy;
+            } else if (d < second) {
+                second = d;
+            }
+        }
+    }
+    if (second - best < 1.3) return kLoulou;
+    const double lit = bestDx + bestDy;
+    const bool low = fy > kFaceHeight - 10;
+    if (lit < -4.5) return low ? kRope : kTwine;
+    if (lit > 3.5) return kOiledCedar;
+    return low ? kOiledCedar : kRope;
 }
 
 uint32_t WallFaceAt(const Place& p) {
-    // Bricks of 8 x 4 in running bond.
+    // Bricks of 8 x 4 in running bond, with a cap course on top.
+    const int fy = p.faceY;
+    if (fy <= 1) return kHeather;
+    if (fy == 2) return kSmokey;
+    if (fy >= kFaceHeight - 2) return kValhalla;
     const int row = p.py >> 2, bx = (p.px + ((row & 1) ? 4 : 0)) & 7, by = p.py & 3;
-    if (p.ly >= 14) return kValhalla;
     if (by == 3 || bx == 7) return kSmokey;
-    if (by == 0) return kHeather;
-    return kTopaz;
+    if (by == 0 || bx == 0) return fy > kFaceHeight - 12 ? kTopaz : kHeather;
+    return fy > kFaceHeight - 12 ? kDimGray : kTopaz;
 }
 
 uint32_t WallTopAt(const Place& p) {
@@ -265,26 +289,22 @@ uint32_t Shade(const Place& p) {
         if (e < 3.5) return kSmokey;
         return FlagstoneAt(p, p.ground == Ground::Lair);
     }
-    case Ground::Rock: {
-        const double e = p.edge + 0.9 * Wobble(p.px, p.py, 3);
+    case Ground::Rock: {  // a raised meadow: grass on top, the cliff below it
+        const double e = p.edge + 0.5 * Wobble(p.px, p.py, 3);
         if (e < 1.0) return GrassAt(p.px, p.py);
         if (e < 2.0) return kValhalla;
-        if (p.faceCell) return RockFaceAt(p);
-        if (e < 3.0 && !p.southEdge) return kLightSteel;
-        return RockTopAt(p.px, p.py);
+        if (p.faceY >= 0) return CliffFaceAt(p);
+        if (e < 3.0) return kAtlantis;
+        return GrassDetail(p, GrassAt(p.px, p.py));
     }
     case Ground::Wall: {
-        if (p.faceCell) return WallFaceAt(p);
         if (p.edge < 1.0) return kValhalla;
+        if (p.faceY >= 0) return WallFaceAt(p);
         return WallTopAt(p);
     }
     case Ground::Forest: {
         const double e = p.edge + 1.5 * Wobble(p.px, p.py, 4);
         if (e < 1.5) return GrassAt(p.px, p.py);
-        if (p.southEdge && e < 5.0) {
-            if (e < 2.5) return kDell;
-            return ((p.px & 7) == 3) ? kOiledCedar : kOpal;
-        }
         if (e < 2.5) return kOpal;
         return ForestAt(p.px, p.py);
     }
@@ -322,7 +342,9 @@ Place Locate(const StageDesign& d, int px, int py) {
     const bool sD = Joins(p.ground, d.At(p.cx + qx, p.cy + qy));
     const double dh = qx < 0 ? p.lx + 0.5 : kCell - (p.lx + 0.5);
     const double dv = qy < 0 ? p.ly + 0.5 : kCell - (p.ly + 0.5);
-    constexpr double kRadius = 6.0;
+    const double kRadius = p.ground == Ground::Water || p.ground == Ground::Forest ? 8.0
+                           : p.ground == Ground::Path                                ? 6.0
+                                                                                     : 4.0;
     if (!sH && !sV) {
         p.edge = (dh < kRadius && dv < kRadius)
                      ? kRadius - std::hypot(kRadius - dh, kRadius - dv)
@@ -338,9 +360,15 @@ Place Locate(const StageDesign& d, int px, int py) {
     }
     const bool vertical = !sV && (sH || dv <= dh);
     p.northEdge = vertical && qy < 0;
-    p.southEdge = vertical && qy > 0;
-    p.faceCell = (p.ground == Ground::Rock || p.ground == Ground::Wall) &&
-                 d.At(p.cx, p.cy + 1) != p.ground;
+    p.faceY = -1;
+    if (p.ground == Ground::Rock || p.ground == Ground::Wall) {
+        for (int k = 1; k <= kFaceCells; ++k) {
+            if (d.At(p.cx, p.cy + k) != p.ground) {
+                p.faceY = (kFaceCells - k) * kCell + p.ly;
+                break;
+            }
+        }
+    }
     return p;
 }
 
