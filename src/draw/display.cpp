@@ -145,6 +145,7 @@ int Screen(int width, int height, int memoryMode) {
 }
 
 void Release() {
+  ReleaseBackDC();
   if (displayReady) {
     for (SpriteObject& r : objectTable) {
       if (r.surface == nullptr) continue;
@@ -220,6 +221,20 @@ int CheckColorDepth(const char* settingsFile) {
   if (!star) voSystem::WriteNumber(settingsFile, 1);
   voSystem::fullScreen = 1;
   return 1;
+}
+
+}  // namespace voDraw
+
+namespace voDraw {
+
+void GetBackDC() {
+  if (backDC == nullptr && backSurface != nullptr) backDC = platform::OpenDeviceContext(backSurface);
+}
+
+void ReleaseBackDC() {
+  if (backDC == nullptr) return;
+  platform::CloseDeviceContext(backDC);
+  backDC = nullptr;
 }
 
 }  // namespace voDraw
