@@ -4,6 +4,7 @@
 
 #include "draw/display.h"
 #include "draw/present.h"
+#include "text/fonts.h"
 
 // Weak references for the parts not yet in the engine; each is a no-op while
 // its part is missing from the program.
@@ -14,7 +15,6 @@ extern Rect wipeSaved __attribute__((weak));
 namespace voSound {
 __attribute__((weak)) int Release();
 }  // namespace voSound
-__attribute__((weak)) void FreeFontList();
 extern int32_t midiOpen __attribute__((weak));
 __attribute__((weak)) void MidiNotify();
 __attribute__((weak)) int MidiStatusStopped();
@@ -46,9 +46,7 @@ void MidiEnded() {
     }
 }
 
-void ReleaseFonts() {
-    if (FreeFontList) FreeFontList();
-}
+void ReleaseFonts() { FreeFontList(); }
 void ReleaseSound() {
     if (voSound::Release) voSound::Release();
 }
