@@ -38,8 +38,8 @@ struct WingPose {
 };
 
 constexpr WingPose kWingRest{{-104, -36}, {{-228, -22}, {-222, 46}, {-170, 104}, {-96, 128}}};
-constexpr WingPose kWingDown{{-96, 8}, {{-212, 62}, {-186, 120}, {-132, 158}, {-72, 164}}};
-constexpr WingPose kWingUp{{-62, -62}, {{-110, -64}, {-168, -58}, {-200, -10}, {-150, 70}}};
+constexpr WingPose kWingDown{{-92, 18}, {{-200, 84}, {-168, 142}, {-118, 172}, {-60, 172}}};
+constexpr WingPose kWingUp{{-52, -64}, {{-78, -66}, {-140, -64}, {-188, -28}, {-150, 44}}};
 
 WingPose Blend(const WingPose& a, const WingPose& b, double t) {
     WingPose w{Lerp(a.wrist, b.wrist, t), {}};

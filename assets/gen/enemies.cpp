@@ -285,8 +285,6 @@ void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
     const bool weaponBehind = !p.weaponFront;
     if (weaponBehind) DrawWeapon(cr, look, p, handX, handY);
     if (look.kind == Kind::Guard && !turn.Faces(0, -0.3)) DrawShield(cr, p, cx, bodyY);
-    if (look.kind == Kind::Archer && p.bowDraw >= 0 && !turn.Faces(0, -0.3))
-        DrawBow(cr, p, cx, bodyY - 3);
     // Body and belt.
     Part(cr, [&](cairo_t* c) { Ellipse(c, cx, bodyY, width, 9); }, look.cloth, 2);
     if (look.kind == Kind::Spearman)
@@ -312,8 +310,9 @@ void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
     }
     if (!weaponBehind) DrawWeapon(cr, look, p, handX, handY);
     if (look.kind == Kind::Guard && turn.Faces(0, -0.3)) DrawShield(cr, p, cx, bodyY);
-    if (look.kind == Kind::Archer && (p.bowDraw < 0 || turn.Faces(0, -0.3)))
-        DrawBow(cr, p, cx, bodyY - 3);
+    // Facing away, the archer aims over its head so the bow still shows.
+    if (look.kind == Kind::Archer)
+        DrawBow(cr, p, cx, turn.Faces(0, -0.3) || p.bowDraw < 0 ? bodyY - 3 : bodyY - 14);
     cairo_restore(cr);
 }
 
