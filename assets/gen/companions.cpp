@@ -277,10 +277,13 @@ void DrawFlying(cairo_t* cr, const Member& m, int hammerDir, int step) {
     const double angle = kLaunchIndex[hammerDir] * kPi / 4;
     const double dx = std::cos(angle), dy = std::sin(angle);
     const double cx = 28, cy = 28;
-    SpeedLines(cr, cx - dx * 12, cy - dy * 12, -dx * 14, -dy * 14, 9, 3);
+    // Member 0 flies point first like a dart and only wobbles; the round
+    // ones tumble a quarter turn a step.
+    const double trail = m.shape == 0 ? 16 + step * 4 : 14;
+    SpeedLines(cr, cx - dx * (12 + step * 2), cy - dy * (12 + step * 2), -dx * trail, -dy * trail, 9, 3);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, angle + kPi / 2 + step * kPi / 2);
+    cairo_rotate(cr, angle + kPi / 2 + (m.shape == 0 ? (step ? 0.15 : -0.15) : step * kPi / 2));
     cairo_translate(cr, -cx, -cy);
     const double r = m.shape == 1 ? 16 : 13;
     Part(cr, [&](cairo_t* c) {
