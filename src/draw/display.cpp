@@ -158,15 +158,6 @@ void Release() {
   }
 }
 
-void GetBackDC() {
-  if (backDC == nullptr) backDC = platform::OpenDeviceContext(backSurface);
-}
-
-void ReleaseBackDC() {
-  platform::CloseDeviceContext(backDC);
-  backDC = nullptr;
-}
-
 void SetClipWindow(int left, int top, int right, int bottom) {
   clipWindow = {left, top, right, bottom};
 }

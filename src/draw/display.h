@@ -44,9 +44,4 @@ int ColorDepth();
 int IsWindowed();
 int CheckColorDepth(const char* settingsFile);
 
-// One shared device context on the back buffer, taken and given back in pairs.
-extern platform::DeviceContext* backDC;
-void GetBackDC();
-void ReleaseBackDC();
-
 }  // namespace voDraw
