@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "system/error_box.h"
 #include "system/input.h"
+#include "system/joystick.h"
 #include "system/services.h"
 #include "system/shell.h"
 #include "text/fonts.h"
@@ -140,6 +141,7 @@ int Screen(int width, int height, int memoryMode) {
                                 voSystem::clientOriginX + width, voSystem::clientOriginY + height};
   voSystem::InitInput();
   EnumerateFonts();
+  JoyInit();
   if (voSystem::clipCursorInWindow) voSystem::ConfineCursor();
   return 1;
 }
