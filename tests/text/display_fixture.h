@@ -11,7 +11,8 @@
 
 inline void BringUpDisplay() {
     static bool up =
-        platform::CreateMainWindow("text", 800, 600) && voDraw::Screen(800, 600, 1) == 1;
+        (platform::HasMainWindow() || platform::CreateMainWindow("text", 800, 600)) &&
+        voDraw::Screen(800, 600, 1) == 1;
     (void)up;
 }
 
