@@ -150,7 +150,6 @@ void DrawHitPoints() {
                     c = y <= 2 ? kValhalla : y >= kH - 3 ? kOiledCedar : kLoulou;
                 } else {
                     c = y <= 2 ? kPancho : y <= 5 ? kMandy : y >= kH - 4 ? kLoulou : kBrown;
-                    if (y == 3 && (x / 3) % 4 == 1) c = kWhite;
                 }
                 for (int k = 1; k < kPoints; ++k)
                     if (!rim && x == k * kW / kPoints) c = half == 0 ? kValhalla : kLoulou;

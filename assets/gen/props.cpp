@@ -39,17 +39,24 @@ void Box(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb) {
 struct Clump {
     double x, y, r;
 };
-void Foliage(cairo_t* cr, const std::vector<Clump>& clumps) {
-    for (const Clump& c : clumps) Disc(cr, c.x, c.y, c.r, kDell);
-    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.15, c.y - c.r * 0.2, c.r * 0.8, kElfGreen);
-    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.32, c.y - c.r * 0.38, c.r * 0.45, kChristi);
-    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.45, c.y - c.r * 0.5, c.r * 0.16, kAtlantis);
+struct Leaves {
+    uint32_t shade, body, light, shine;
+};
+constexpr Leaves kGreenLeaves = {kDell, kElfGreen, kChristi, kAtlantis};
+constexpr Leaves kBlossom = {kClairvoyant, kPlum, kPancho, kWhite};
+constexpr Leaves kDarkLeaves = {kOpal, kDell, kElfGreen, kChristi};
+
+void Foliage(cairo_t* cr, const std::vector<Clump>& clumps, const Leaves& leaves = kGreenLeaves) {
+    for (const Clump& c : clumps) Disc(cr, c.x, c.y, c.r, leaves.shade);
+    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.15, c.y - c.r * 0.2, c.r * 0.8, leaves.body);
+    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.32, c.y - c.r * 0.38, c.r * 0.45, leaves.light);
+    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.45, c.y - c.r * 0.5, c.r * 0.16, leaves.shine);
 }
 
 // Leaf marks: small dark crescents that break up the crown's surfaces.
-void LeafMarks(cairo_t* cr, const std::vector<Clump>& marks) {
+void LeafMarks(cairo_t* cr, const std::vector<Clump>& marks, uint32_t rgb = kDell) {
     for (const Clump& m : marks) {
-        SetColor(cr, kDell);
+        SetColor(cr, rgb);
         cairo_new_path(cr);
         cairo_arc(cr, m.x, m.y, m.r, 0.2 * M_PI, 0.8 * M_PI);
         cairo_set_line_width(cr, 1.4);
@@ -57,8 +64,8 @@ void LeafMarks(cairo_t* cr, const std::vector<Clump>& marks) {
     }
 }
 
-void DrawTree(cairo_t* cr) {
-    // Trunk with roots, then a crown of clumps lit from the top left.
+// Trunk with roots; the crown goes over it.
+void Trunk(cairo_t* cr) {
     SetColor(cr, kOiledCedar);
     cairo_new_path(cr);
     cairo_move_to(cr, 25, 50);
@@ -72,10 +79,40 @@ void DrawTree(cairo_t* cr) {
     Box(cr, 27, 50, 5, 24, kRope);
     Box(cr, 29, 56, 1, 5, kOiledCedar);
     Box(cr, 35, 62, 1, 6, kLoulou);
-    const std::vector<Clump> crown = {{32, 26, 22}, {14, 36, 13}, {50, 36, 13}, {20, 16, 13},
-                                      {44, 16, 13}, {32, 10, 13}, {32, 46, 13}, {8, 26, 8}, {56, 26, 8}};
-    Foliage(cr, crown);
+}
+
+const std::vector<Clump> kRoundCrown = {{32, 26, 22}, {14, 36, 13}, {50, 36, 13}, {20, 16, 13},
+                                        {44, 16, 13}, {32, 10, 13}, {32, 46, 13}, {8, 26, 8}, {56, 26, 8}};
+const std::vector<Clump> kTallCrown = {{32, 28, 19}, {18, 40, 12}, {46, 40, 12}, {22, 20, 12},
+                                       {42, 20, 12}, {32, 8, 11}, {32, 44, 12}, {26, 12, 8}, {40, 30, 9}};
+
+void DrawTree(cairo_t* cr) {
+    Trunk(cr);
+    Foliage(cr, kRoundCrown);
     LeafMarks(cr, {{22, 30, 4}, {40, 22, 4}, {30, 40, 4}, {48, 40, 3.5}, {14, 40, 3.5}, {34, 14, 3.5}});
+}
+
+void DrawFruitTree(cairo_t* cr) {
+    Trunk(cr);
+    Foliage(cr, kTallCrown);
+    LeafMarks(cr, {{24, 34, 4}, {40, 26, 4}, {30, 44, 3.5}, {36, 12, 3.5}});
+    for (auto [x, y] : {std::pair{18.0, 30.0}, std::pair{44.0, 36.0}, std::pair{30.0, 22.0},
+                        std::pair{38.0, 46.0}, std::pair{24.0, 44.0}, std::pair{48.0, 22.0}}) {
+        Disc(cr, x, y, 2.4, kBrown);
+        Disc(cr, x - 0.6, y - 0.6, 1.2, kMandy);
+    }
+}
+
+void DrawBlossomTree(cairo_t* cr) {
+    Trunk(cr);
+    Foliage(cr, kRoundCrown, kBlossom);
+    LeafMarks(cr, {{22, 30, 4}, {40, 22, 4}, {30, 40, 4}, {48, 40, 3.5}, {14, 40, 3.5}}, kClairvoyant);
+}
+
+void DrawOldTree(cairo_t* cr) {
+    Trunk(cr);
+    Foliage(cr, kTallCrown, kDarkLeaves);
+    LeafMarks(cr, {{24, 34, 4}, {40, 26, 4}, {30, 44, 3.5}, {36, 12, 3.5}}, kOpal);
 }
 
 void DrawSmallTree(cairo_t* cr) {
@@ -275,6 +312,9 @@ struct PropArt {
 
 constexpr PropArt kPropArt[] = {
     {Prop::Tree, 64, 80, DrawTree, 34, 75, 28, 5},
+    {Prop::FruitTree, 64, 80, DrawFruitTree, 34, 75, 26, 5},
+    {Prop::BlossomTree, 64, 80, DrawBlossomTree, 34, 75, 28, 5},
+    {Prop::OldTree, 64, 80, DrawOldTree, 34, 75, 26, 5},
     {Prop::SmallTree, 32, 40, DrawSmallTree, 17, 37, 14, 3.5},
     {Prop::Pine, 48, 80, DrawPine, 26, 76, 20, 4},
     {Prop::Boulder, 32, 32, DrawBoulder, 17, 28, 15, 3.5},

@@ -90,6 +90,9 @@ void WriteScreens() {
     const WorldMap& world = CurrentWorld();
     const Bitmap frame = ReadBmp("BMP/sys_frame.bmp");
     const Bitmap shadow = ReadBmp("BMP/kake.bmp");
+    const Bitmap bar = ReadBmp("BMP/sys_hp.bmp"), digits = ReadBmp("BMP/sys_item_num.bmp");
+    const Bitmap icons[3] = {ReadBmp("BMP/sys_item_0.bmp"), ReadBmp("BMP/sys_item_1.bmp"),
+                             ReadBmp("BMP/sys_item_2.bmp")};
     std::vector<Bitmap> sheets;
     for (const ActorArt& art : kActorArt) sheets.push_back(ReadBmp(art.sheet));
     const int sheetWidth = kTilesPerSheetRow * kTile;
@@ -137,7 +140,21 @@ void WriteScreens() {
                 Blit(window, sheet, sheet.At(0, 0), art.column * art.cell, art.row * art.cell,
                      art.cell, art.cell, d.x, d.y);
             }
+            // The HUD as the stage draws it, with the hit points full.
             if (frame.Loaded()) Blit(window, frame, 0, 0, 0, kWindowW, kWindowH, 0, 0);
+            static constexpr int kSlots[3][2] = {{1, 1}, {2, 15}, {1, 2}};
+            for (int i = 0; i < 3; ++i) {
+                const int left = 96 * i, count = kSlots[i][1];
+                if (icons[kSlots[i][0]].Loaded()) Blit(window, icons[kSlots[i][0]], 0, 0, 0, 48, 24, left + 48, 24);
+                if (!digits.Loaded()) continue;
+                Blit(window, digits, 0, 120, 0, 12, 16, left + 80, 32);
+                Blit(window, digits, 0, count / 10 * 12, 0, 12, 16, left + 92, 32);
+                Blit(window, digits, 0, count % 10 * 12, 0, 12, 16, left + 104, 32);
+            }
+            if (bar.Loaded()) {
+                Blit(window, bar, 0, 0, 0, 320, 16, 14, 8);
+                Blit(window, bar, 0, 0, 16, 320, 16, 14, 8);
+            }
             char name[64];
             std::snprintf(name, sizeof name, "screens/screen_%d_%d.png", sx, sy);
             SaveReviewPng(name, kWindowW, kWindowH, window, 1);

@@ -15,7 +15,7 @@ struct GroundChar {
 constexpr GroundChar kGroundChars[] = {
     {'.', Ground::Grass}, {',', Ground::Flowers}, {'=', Ground::Path},  {'~', Ground::Water},
     {'#', Ground::Rock},  {'B', Ground::Bridge},  {'_', Ground::Floor}, {'W', Ground::Wall},
-    {'%', Ground::Lair},  {'^', Ground::Forest},
+    {'%', Ground::Lair},  {'^', Ground::Forest},  {':', Ground::Carpet},
 };
 
 struct PropChar {
@@ -26,6 +26,7 @@ constexpr PropChar kPropChars[] = {
     {'T', Prop::Tree},  {'t', Prop::SmallTree}, {'P', Prop::Pine},    {'o', Prop::Boulder},
     {'r', Prop::Rock},  {'*', Prop::Bush},      {'s', Prop::Stump},   {'I', Prop::Pillar},
     {'F', Prop::Brazier}, {'!', Prop::Sign},    {'v', Prop::Reeds},   {'x', Prop::Skull},
+    {'A', Prop::FruitTree}, {'Y', Prop::BlossomTree}, {'O', Prop::OldTree},
 };
 
 struct ActorChar {

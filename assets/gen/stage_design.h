@@ -15,11 +15,14 @@ constexpr int kTile = 8;                          // pixels per map tile
 constexpr int kTilesX = 288, kTilesY = 216;       // the whole map in tiles
 constexpr int kWorldWidth = kTilesX * kTile, kWorldHeight = kTilesY * kTile;
 
-enum class Ground : uint8_t { Grass, Flowers, Path, Water, Rock, Bridge, Floor, Wall, Lair, Forest };
+enum class Ground : uint8_t {
+    Grass, Flowers, Path, Water, Rock, Bridge, Floor, Wall, Lair, Forest, Carpet
+};
 
 // Things standing on the ground, each drawn from its own sprite.
 enum class Prop : uint8_t {
-    Tree, SmallTree, Pine, Boulder, Rock, Bush, Stump, Pillar, Brazier, Sign, Reeds, Skull
+    Tree, FruitTree, BlossomTree, OldTree, SmallTree, Pine, Boulder, Rock, Bush, Stump, Pillar,
+    Brazier, Sign, Reeds, Skull
 };
 
 struct PropPlacement {

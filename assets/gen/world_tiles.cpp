@@ -47,7 +47,9 @@ bool Joins(Ground self, Ground other) {
     case Ground::Water: return other == Ground::Water || other == Ground::Bridge;
     case Ground::Bridge: return other == Ground::Bridge || other == Ground::Path;
     case Ground::Floor:
-    case Ground::Lair: return other == Ground::Floor || other == Ground::Lair || other == Ground::Wall;
+    case Ground::Lair:
+        return other == Ground::Floor || other == Ground::Lair || other == Ground::Wall ||
+               other == Ground::Carpet;
     default: return other == self;
     }
 }
@@ -246,9 +248,10 @@ uint32_t WallFaceAt(const Place& p) {
 }
 
 uint32_t WallTopAt(const Place& p) {
-    const int sx = p.px & 7, sy = p.py & 7;
-    if (sx == 7 || sy == 7) return kValhalla;
-    if (sx == 0 || sy == 0) return kDimGray;
+    // Cap stones of 16 x 8 in running bond.
+    const int row = p.py >> 3, sx = (p.px + ((row & 1) ? 8 : 0)) & 15, sy = p.py & 7;
+    if (sx == 15 || sy == 7) return kValhalla;
+    if (sy == 0 || sx == 0) return kDimGray;
     return kSmokey;
 }
 
@@ -301,6 +304,17 @@ uint32_t Shade(const Place& p) {
         if (p.edge < 1.0) return kValhalla;
         if (p.faceY >= 0) return WallFaceAt(p);
         return WallTopAt(p);
+    }
+    case Ground::Carpet: {  // a red runner with a gold border, lying on flagstones
+        if (p.edge < 1.0) return FlagstoneAt(p, false);
+        if (p.edge < 2.0) return kValhalla;
+        if (p.edge < 3.0) return kGoldenFizz;
+        if (p.edge < 4.0) return kTahitiGold;
+        // Diamonds of 16 pixels, one to a cell.
+        const int dx = std::abs(p.lx - 8), dy = std::abs(p.ly - 8);
+        if (dx + dy == 5) return kMandy;
+        if (dx + dy < 2) return kTahitiGold;
+        return (p.py & 1) && (p.px & 3) == 0 ? kLoulou : kBrown;
     }
     case Ground::Forest: {
         const double e = p.edge + 1.5 * Wobble(p.px, p.py, 4);
