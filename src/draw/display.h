@@ -39,4 +39,9 @@ int ColorDepth();
 int IsWindowed();
 int CheckColorDepth(const char* settingsFile);
 
+// One shared device context on the back buffer, taken and given back in pairs.
+extern platform::DeviceContext* backDC;
+void GetBackDC();
+void ReleaseBackDC();
+
 }  // namespace voDraw
