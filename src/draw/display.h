@@ -31,11 +31,6 @@ extern Rect presentSource;
 extern bool displayReady;
 extern platform::Surface* backSurface;
 
-// A device context on the back buffer, held in backDC between the two calls.
-extern platform::DeviceContext* backDC;
-void GetBackDC();
-void ReleaseBackDC();
-
 int Screen(int width, int height, int memoryMode);
 void Release();
 void SetClipWindow(int left, int top, int right, int bottom);
