@@ -316,10 +316,12 @@ Pose CellPose(int row, int column) {
     switch (column) {
         case 0: break;
         case 1: p.squash = 0.12; p.bob = 1; break;
+        // Walking is played back and forth (2, 3, 4, 5, 4, 3): from one foot
+        // ahead to the other, highest in between.
         case 2: p.step = 1; break;
-        case 3: p.step = 0; p.bob = -1; break;
-        case 4: p.step = -1; break;
-        case 5: p.step = 0; p.bob = -1; break;
+        case 3: p.step = 0.35; p.bob = -2; break;
+        case 4: p.step = -0.35; p.bob = -2; break;
+        case 5: p.step = -1; break;
         case 6:  // hit: recoil away from the attacker it faces
             p.tilt = (row == 1 ? -0.35 : row == 3 ? 0.35 : 0);
             p.squash = row == 0 || row == 2 ? 0.3 : 0;

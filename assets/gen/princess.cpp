@@ -151,11 +151,15 @@ void DrawHead(cairo_t* cr, const Pose& p, double hx, double hy) {
             switch (p.eyes) {
                 case Eyes::Open:
                 case Eyes::Crying:
-                    Flat(cr, [&](cairo_t* c) { RoundRect(c, ex - 1.5, ey - 2.5, 3, 6, 1); },
+                    // Big chibi eyes: a lash on top, a blue iris lighter
+                    // below and a white glint.
+                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2, ey - 3, 4, 7); },
                          db32::kDeepKoamaru, false);
-                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 1.5, ey - 2.5, 3, 2); },
+                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2, ey + 2, 4, 2); },
+                         db32::kRoyalBlue, false);
+                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2.5, ey - 3, 5, 2); },
                          kOutline, false);
-                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 1, ey - 2, 1, 1); },
+                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 1, ey - 1, 1, 2); },
                          db32::kWhite, false);
                     break;
                 case Eyes::Shut: ShutEye(cr, ex, ey, 2, phi < 0 ? 1 : -1); break;
@@ -379,9 +383,11 @@ Pose ActionPose(int facing, int column) {
         p.bob = column;
         Carry(p);
     } else if (column <= 5) {
-        constexpr double kSteps[4] = {1, 0, -1, 0};
+        // The game plays these back and forth (2, 3, 4, 5, 4, 3), so they run
+        // from one foot ahead to the other, highest in between.
+        constexpr double kSteps[4] = {1, 0.35, -0.35, -1};
         p.step = kSteps[column - 2];
-        p.bob = (column == 3 || column == 5) ? -1 : 0;
+        p.bob = (column == 3 || column == 4) ? -1 : 0;
         Carry(p);
     } else if (column <= 8) {
         Swing(p, column - 6);
