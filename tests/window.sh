@@ -112,4 +112,65 @@ expect_exit_0 "Escape"
 start_game
 send_close_request "$window"
 expect_exit_0 "the close request"
+# 5. A picture loaded from a BMP and drawn with voDraw::Draw appears in the
+# window as drawn: its colours where it is opaque, the white back buffer where
+# its black key is (SDL's 5-6-5 to 8-8-8 step may be off by 1).
+picture="drawcheck_$$.bmp"
+python3 - "$game_dir/$picture" <<'PY'
+import struct, sys
+w, h = 40, 30
+rows = []
+for y in range(h - 1, -1, -1):
+    row = b""
+    for x in range(w):
+        if (x // 10 + y // 10) % 2 == 0:
+            row += bytes((0, 0, 0))          # key: transparent
+        elif x < 20:
+            row += bytes((0, 0, 200))        # red (stored blue, green, red)
+        else:
+            row += bytes((160, 100, 0))      # blue-green
+    rows.append(row)
+data = b"".join(rows)
+header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+open(sys.argv[1], "wb").write(header + info + data)
+PY
+(cd "$game_dir" && exec ./picoratta-draw-check "$picture" 100 80) >"$work/draw.out" 2>>"$work/game.log" &
+draw_pid=$!
+pids+=("$draw_pid")
+for _ in $(seq 100); do grep -q shown "$work/draw.out" 2>/dev/null && break; sleep 0.05; done
+rm -f "$game_dir/$picture"
+grep -q shown "$work/draw.out" || fail "the picture was not drawn: $(cat "$work/game.log")"
+window=$(xdotool search --onlyvisible --class picoratta 2>/dev/null | head -n1 || true)
+[ -n "$window" ] || fail "no window for the drawn picture"
+sleep 0.3
+import -window "$window" -depth 8 "ppm:$work/shot.ppm"
+python3 - "$work/shot.ppm" <<'PY' || fail "the drawn picture does not match"
+import sys
+data = open(sys.argv[1], "rb").read()
+parts = data.split(maxsplit=4)
+assert parts[0] == b"P6" and parts[3] == b"255", parts[:4]
+width, height, pixels = int(parts[1]), int(parts[2]), parts[4]
+# The window shows the 5-6-5 back buffer widened again to 8 bits per channel.
+def shown(r, g, b):
+    r, g, b = r >> 3, g >> 2, b >> 3
+    return ((r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2))
+def at(x, y):
+    i = (y * width + x) * 3
+    return tuple(pixels[i:i + 3])
+bad = []
+for y in range(0, 600, 3):
+    for x in range(0, 800, 3):
+        px, py = x - 100, y - 80
+        want = (255, 255, 255)
+        if 0 <= px < 40 and 0 <= py < 30 and (px // 10 + py // 10) % 2 == 1:
+            want = shown(200, 0, 0) if px < 20 else shown(0, 100, 160)
+        got = at(x, y)
+        if any(abs(a - b) > 1 for a, b in zip(got, want)):
+            bad.append((x, y, got, want))
+if bad:
+    print("mismatches:", len(bad), bad[:5], file=sys.stderr)
+    sys.exit(1)
+PY
+kill "$draw_pid" 2>/dev/null || true
 echo "window checks passed"
