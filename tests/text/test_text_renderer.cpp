@@ -227,3 +227,49 @@ TEST(ReduceStrip, EightBitChannelsAndNeighboursOutsideTheRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box of the text layer's pixels that are not 0.
+voDraw::Rect LayerInk() {
+    const platform::Surface* s = voDraw::ObjectSurface(voDraw::fontObject);
+    voDraw::Rect box{1 << 20, 1 << 20, -1, -1};
+    for (int y = 0; y < s->height; ++y)
+        for (int x = 0; x < s->width; ++x)
+            if (platform::ReadPixel(s, x, y) != 0) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+TEST_F(Renderer, SmoothStripsStayInsideTheClipWindowAndTheBox) {
+    struct Case {
+        voDraw::Rect clip;
+        int bottom;
+        voDraw::Rect inside;  // where the layer's ink may be
+    } cases[] = {
+        {{50, 0, 120, 600}, 600, {50, 100, 120, 112}},
+        {{0, 105, 800, 600}, 600, {0, 105, 240, 112}},
+        {{0, 0, 800, 600}, 106, {0, 100, 240, 106}},
+    };
+    for (const Case& c : cases) {
+        voDraw::SetClipWindow(c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+        SetBufferFont(1, 12);
+        SetTextColors(0xFFFFFF, 0, 1);
+        DrawSmoothText(0, 100, 800, c.bottom, Repeat(kA, 20).c_str(), 0);
+        EndBufferFont();
+        voDraw::Rect ink = LayerInk();
+        EXPECT_GE(ink.left, c.inside.left);
+        EXPECT_GE(ink.top, c.inside.top);
+        EXPECT_LE(ink.right, c.inside.right);
+        EXPECT_LE(ink.bottom, c.inside.bottom);
+        EXPECT_GT(ink.right, ink.left);  // something was drawn
+    }
+    voDraw::SetClipWindow(0, 0, 800, 600);
+    EXPECT_EQ(Entry(0).bottom, 106);  // the last strip was cut at the box's bottom
+}
+
+}  // namespace
