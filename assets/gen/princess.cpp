@@ -353,7 +353,10 @@ Vec Clamp(Vec v) { return {std::clamp(v.x, 12.0, 84.0), std::clamp(v.y, 10.0, 86
 void Carry(Pose& p) {
     Vec s = Side(p.facing), f = Facing(p.facing);
     p.grip = {48 + s.x * 8 + f.x * 4, 52 + p.bob + s.y * 5 + f.y * 3};
-    p.head = Clamp({48 + s.x * 15 - f.x * 10, 24 + p.bob + s.y * 8 - f.y * 8});
+    double dx = s.x * 15 - f.x * 10;
+    // Keep the head clear of hers, so the hammer shows in every facing.
+    if (std::abs(dx) < 14) dx = s.x < 0 ? -16 : 16;
+    p.head = Clamp({48 + dx, 24 + p.bob + s.y * 8 - f.y * 8});
 }
 
 // Swing frames 0 (wind-up), 1 (coming down) and 2 (the strike).
