@@ -85,6 +85,10 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
     }
     Part(cr, [&](cairo_t* c) { Ellipse(c, cx, cy, r + 1, r); }, look.skin, 2);
     const bool face = turn.Faces(0, -0.2);
+    // Seen from behind, the fighters show hair under their helmets.
+    if (!face && (look.kind == Kind::Spearman || look.kind == Kind::Guard))
+        Part(cr, [&](cairo_t* c) { Ellipse(c, cx, cy + 1, r, r - 1); },
+             {db32::kRope, db32::kOiledCedar, db32::kLoulou}, 2);
     // Headgear.
     switch (look.kind) {
         case Kind::Imp: break;
@@ -94,12 +98,20 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
                 cairo_arc(c, cx, cy - 1, r + 2, kPi, 2 * kPi);
                 cairo_close_path(c);
             }, look.metal, 2);
-            // A red crest along the helmet.
-            Part(cr, [&](cairo_t* c) {
-                const double x = cx + turn.X(0, 1) * 0;
-                const double w = 2 + 5 * std::abs(std::sin(p.yaw));
-                Ellipse(c, x, cy - r - 2, w, 4);
-            }, look.cloth, 1);
+            // A red brush crest running front to back: a fan in profile,
+            // a narrow plume seen from the front or back.
+            {
+                const double w = 2.5 + 7 * std::abs(std::sin(p.yaw));
+                Part(cr, [&](cairo_t* c) {
+                    cairo_save(c);
+                    cairo_translate(c, cx, cy - r + 1);
+                    cairo_scale(c, w, 8);
+                    cairo_new_sub_path(c);
+                    cairo_arc(c, 0, 0, 1, kPi, 2 * kPi);
+                    cairo_close_path(c);
+                    cairo_restore(c);
+                }, look.cloth, 1);
+            }
             break;
         case Kind::Archer:
             // A hood leaving the face open.
@@ -280,6 +292,21 @@ void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
              {db32::kRope, db32::kOiledCedar, db32::kLoulou}, 1);
     }
     // The weapon hand: at the right side, or held out ahead in profile.
+    // The imp's pointed tail, curling up behind it.
+    auto tail = [&] {
+        const double bx = cx + turn.X(kPi, 6), by = bodyY + 5;
+        const double tx = bx - fx * 9 + (std::abs(fx) < 0.5 ? 9 : 0), ty = by - 10;
+        Part(cr, [&](cairo_t* c) {
+            cairo_move_to(c, bx - 1.5, by);
+            cairo_curve_to(c, bx - fx * 10 - 1.5, by + 2, tx, ty + 8, tx - 1, ty + 2);
+            cairo_line_to(c, tx + 1, ty + 2);
+            cairo_curve_to(c, tx + 2, ty + 10, bx - fx * 10 + 1.5, by + 5, bx + 1.5, by + 3);
+            cairo_close_path(c);
+        }, look.skin, 1);
+        Part(cr, [&](cairo_t* c) { Polygon(c, {tx - 4, ty + 3, tx, ty - 4, tx + 4, ty + 3}); }, look.skin, 1);
+    };
+    const bool tailInFront = look.kind == Kind::Imp && fz < -0.5;
+    if (look.kind == Kind::Imp && !tailInFront) tail();
     const double handX = cx + turn.X(-kPi / 2, width + 1) + fx * 6 * std::abs(fx);
     const double handY = bodyY + 1;
     const bool weaponBehind = !p.weaponFront;
@@ -302,6 +329,7 @@ void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
         Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, qx - 2, bodyY - 15, 1, 3); }, db32::kWhite);
         Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, qx + 1, bodyY - 14, 1, 2); }, db32::kWhite);
     }
+    if (tailInFront) tail();
     DrawHead(cr, look, p, cx, headY);
     // Arms.
     for (int side : {-1, 1}) {
