@@ -53,13 +53,19 @@ bool MayHang(const char* glyph) {
     return false;
 }
 
+bool IsTrailByte(unsigned char byte) {
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
 // One character of the text at `pos`: its bytes in `glyph` (NUL-ended) and
-// its byte length. A lead byte without a trail byte is a glyph of its own.
+// its byte length. A lead byte without a valid trail byte is a zero-width
+// glyph of its own; the byte after it is read as a character again.
 int TakeGlyph(const char* text, int pos, char glyph[3]) {
     glyph[0] = text[pos];
     glyph[1] = '\0';
     glyph[2] = '\0';
-    if (platform::IsLeadByte(static_cast<unsigned char>(text[pos])) && text[pos + 1] != '\0') {
+    if (platform::IsLeadByte(static_cast<unsigned char>(text[pos])) &&
+        IsTrailByte(static_cast<unsigned char>(text[pos + 1]))) {
         glyph[1] = text[pos + 1];
         return 2;
     }

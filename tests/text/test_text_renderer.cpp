@@ -81,6 +81,15 @@ TEST_F(Renderer, NewlinesBreakLinesAndGetNoEntry) {
     ExpectRect(Entry(2), 10, 34, 16, 46);  // an empty line between them
 }
 
+TEST_F(Renderer, ALeadByteWithoutATrailIsAnEmptyGlyph) {
+    Layer(0, 0, 400, 300, "A\x81\nB\x81");
+    ASSERT_EQ(glyphCount, 5);
+    ExpectRect(Entry(1), 0, 0, 6, 12);
+    ExpectRect(Entry(2), 6, 0, 6, 0);  // the newline after it still breaks the line
+    ExpectRect(Entry(3), 0, 12, 6, 24);
+    ExpectRect(Entry(4), 6, 12, 6, 12);  // nothing is read past the end
+}
+
 TEST_F(Renderer, SpacingAndShadowFlagsGrowLinesAndGlyphs) {
     Layer(0, 0, 12, 300, "ABC", 0x0104);
     ASSERT_EQ(glyphCount, 4);
