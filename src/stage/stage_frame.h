@@ -1,6 +1,11 @@
-// The stage's two entry points for the shell: its assets, loaded once at
-// start-up, and one frame of play.
+// The stage scene: its pictures, loaded once, and its frame, which fixes the
+// order in which every part of the stage is updated and drawn.
 #pragma once
 
+// 1 once the boss screen has been entered and the party has regrouped; never cleared.
+extern int bossActive;
+
+// Opens the display, loads every picture of the stage and enters the stage scene.
 void LoadStageAssets();
+// One frame of the stage; called by the main loop while the scene is the stage.
 void StageFrame();

@@ -1,0 +1,62 @@
+#include "stage/items.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "draw/draw.h"
+#include "stage/camera.h"
+#include "stage/hero.h"
+#include "stage/stage_assets.h"
+
+Item itemTable[kItemTableSize];
+
+namespace {
+
+constexpr int kNoItem = -1;
+constexpr int kItemDropTable[10][10] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, -1, -1, -1, -1, -1},
+    {1, 1, 1, 1, 1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+};
+constexpr int kItemCell = 48;
+constexpr double kPickUpDistance = 72;
+constexpr int kHeal[2] = {3, 5};
+
+}  // namespace
+
+bool DropItem(double x, double y) {
+    int row = std::rand() % 10;
+    int column = std::rand() % 10;
+    int type = kItemDropTable[row][column];
+    if (type == kNoItem) return false;
+    for (Item& item : itemTable) {
+        if (item.inUse) continue;
+        item = {1, x, y, type};
+        break;
+    }
+    return true;
+}
+
+void UpdateItems() {
+    for (Item& item : itemTable) {
+        if (!item.inUse) continue;
+        int left = kItemCell * item.type;
+        voDraw::Draw(static_cast<int>(item.x - scrollX), static_cast<int>(item.y - scrollY),
+                     sheets.items, left, 0, left + kItemCell, kItemCell);
+        // Death is final: nothing heals a hero whose hit points ran out.
+        if (hero.hitPoints <= 0) continue;
+        double dx = (hero.x + 48) - (item.x - scrollX + 24);
+        double dy = (hero.y + 48) - (item.y - scrollY + 24);
+        if (std::sqrt(dx * dx + dy * dy) >= kPickUpDistance) continue;
+        item.inUse = 0;
+        if (item.type == 0 || item.type == 1) hero.hitPoints += kHeal[item.type];
+        if (hero.hitPoints > kMaxHitPoints) hero.hitPoints = kMaxHitPoints;
+    }
+}

@@ -1,0 +1,125 @@
+#include "stage/hero.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "stage/stage_fixture.h"
+
+TEST_F(StageTest, WalksInEightDirectionsAtOneHundredPixelsPerSecond) {
+    struct Case {
+        std::vector<int> keys;
+        float angle;  // degrees
+        int facing;
+    };
+    const Case cases[] = {
+        {{kVkDown}, 90, 0},           {{kVkRight}, 0, 1},
+        {{kVkUp}, 270, 2},            {{kVkLeft}, 180, 3},
+        {{kVkDown, kVkRight}, 45, 4}, {{kVkUp, kVkRight}, 315, 5},
+        {{kVkDown, kVkLeft}, 135, 6}, {{kVkUp, kVkLeft}, 225, 7},
+    };
+    for (const Case& c : cases) {
+        ResetStage();
+        hero.x = 300;
+        hero.y = 250;
+        for (int key : c.keys) PressKey(key);
+        RunFrames(1);  // pushed: the walk starts with the next frame
+        float x0 = hero.x, y0 = hero.y;
+        RunFrames(60);
+        float a = c.angle * 3.141592f / 180;
+        EXPECT_NEAR(hero.x - x0, 100 * std::cos(a), 0.01) << c.angle;
+        EXPECT_NEAR(hero.y - y0, 100 * std::sin(a), 0.01) << c.angle;
+        EXPECT_EQ(hero.facing, c.facing);
+        EXPECT_GE(hero.spriteColumn, 2);  // walking columns
+        EXPECT_LE(hero.spriteColumn, 5);
+    }
+}
+
+TEST_F(StageTest, OppositeKeysWalkOnTheSpot) {
+    hero.x = 300;
+    hero.y = 250;
+    hero.facing = 2;
+    PressKey(kVkLeft);
+    PressKey(kVkRight);
+    RunFrames(25);
+    EXPECT_EQ(hero.keyCode, 1010);
+    EXPECT_FLOAT_EQ(hero.x, 300);
+    EXPECT_FLOAT_EQ(hero.y, 250);
+    EXPECT_EQ(hero.facing, 2);
+    EXPECT_EQ(hero.spriteColumn, 3);  // the walk animation ran one step
+}
+
+TEST_F(StageTest, AnArrowRestartsTheSwing) {
+    hero.x = 300;
+    hero.y = 250;
+    PressKey(kVkC);
+    RunFrames(1);
+    EXPECT_TRUE(hero.attacking);
+    EXPECT_EQ(hero.spriteColumn, 6);
+    RunFrames(13);  // past 0.2 s: the second swing frame
+    EXPECT_EQ(hero.spriteColumn, 7);
+    PressKey(kVkRight);
+    RunFrames(1);
+    EXPECT_EQ(hero.spriteColumn, 6);
+    EXPECT_FLOAT_EQ(hero.x, 300);  // no walking while swinging
+    // Three frames of more than 0.2 s, then standing again.
+    RunFrames(40);
+    EXPECT_FALSE(hero.attacking);
+}
+
+TEST_F(StageTest, TheHammersSweetSpotReachesThirtyTwoPixels) {
+    hero.attacking = 1;
+    hero.animFrame = 2;
+    hero.facing = 1;  // right: the sweet spot is below her, at (48, 84)
+    struct Case {
+        int centreX, centreY, expected;
+    };
+    const Case cases[] = {
+        {48 + 20, 84, 2},       // 20 < 32
+        {48, 84 + 31, 2},
+        {48 + 32, 84, 1},       // not the sweet spot, still inside the box
+        {48 + 200, 84, 0},
+    };
+    for (const Case& c : cases) {
+        HammerResult r = HammerHit(c.centreX - 28, c.centreY - 28, 56, 56, 48, 48);
+        EXPECT_EQ(r.result, c.expected) << c.centreX << "," << c.centreY;
+        EXPECT_EQ(r.facing, 1);
+    }
+    hero.animFrame = 1;  // only the striking frame hits
+    EXPECT_EQ(HammerHit(48 + 20 - 28, 84 - 28, 56, 56, 48, 48).result, 0);
+}
+
+TEST_F(StageTest, HitsWhileBlinkingAreIgnored) {
+    hero.x = 300;
+    hero.y = 250;
+    HeroTakeHit(0);
+    EXPECT_EQ(hero.hitPoints, 17);
+    EXPECT_EQ(hero.control, 0);
+    HeroTakeHit(1);
+    EXPECT_EQ(hero.hitPoints, 17);
+    EXPECT_FLOAT_EQ(hero.knockAngle, 0);
+    RunFrames(31);  // knocked back for just over 0.5 s, away from the hit
+    EXPECT_EQ(hero.control, 1);
+    EXPECT_LT(hero.x, 300);
+    EXPECT_EQ(hero.facing, 1);  // facing where the hit came from
+    HeroTakeHit(0);
+    EXPECT_EQ(hero.hitPoints, 17);  // still blinking
+    RunFrames(61);
+    EXPECT_FALSE(hero.hitFlag);
+    HeroTakeHit(0);
+    EXPECT_EQ(hero.hitPoints, 16);
+}
+
+TEST_F(StageTest, AHitLateInTheAnimationStepKnocksBackBriefly) {
+    hero.x = 300;
+    hero.y = 250;
+    hero.animTimer = 0.3f;
+    HeroTakeHit(3.141592f);
+    int frames = 0;
+    while (hero.control == 0 && frames < 100) {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 12, 1);
+}
