@@ -12,7 +12,19 @@
 #include "system/input.h"
 #include "text/fonts.h"
 
-Hero hero;
+namespace {
+
+// Under normal control from the start, so that a hero no placement has
+// moved stands still where it is.
+Hero StartHero() {
+    Hero start{};
+    start.control = 1;
+    return start;
+}
+
+}  // namespace
+
+Hero hero = StartHero();
 
 namespace {
 

@@ -1,0 +1,138 @@
+// The stage as a whole, played headless through the frame runner.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "game/runner.h"
+
+namespace {
+
+constexpr int kRows = 216, kColumns = 288;
+
+// A placement layer of zeros with `code` at (row, column).
+std::string PlacementLayer(int row, int column, int code) {
+    std::string text;
+    text.reserve(kRows * kColumns * 2);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            text += r == row && c == column ? std::to_string(code) : "0";
+            text += c + 1 < kColumns ? ' ' : '\n';
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(StageFiles, MissingFilesStartOnTheFirstScreenWithNobodyPlaced) {
+    std::string folder = MakeFolder("no_stage");
+    RunResult run = RunGame(folder, "--frames 3 --seed 1");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const Json& d = run.dump;
+    EXPECT_EQ(d["frame"](), 3);
+    EXPECT_EQ(d["hero"]["x"](), 0);
+    EXPECT_EQ(d["hero"]["y"](), 0);
+    EXPECT_EQ(d["hero"]["hitPoints"](), 18);
+    EXPECT_EQ(d["pi_x"](), 0);
+    EXPECT_EQ(d["pi_y"](), 0);
+    for (size_t m = 0; m < 3; ++m) EXPECT_EQ(d["members"][m]["state"](), 0);
+    EXPECT_EQ(d["errorFlag"](), 0);
+}
+
+TEST(StageFiles, PlacementsAndTheStartScreen) {
+    struct Case {
+        const char* name;
+        const char* stageData;  // nullptr: no stagedata.txt
+        std::string placements;
+        double heroX, heroY, pi_x, pi_y, scrollY;
+    };
+    const Case cases[] = {
+        {"first", nullptr, PlacementLayer(10, 20, 1), 136, 56, 0, 0, 0},
+        // On screen row 1 the start screen's scroll is taken off.
+        {"second_row", "0 1 2 0", PlacementLayer(82, 20, 1), 136, 56, 0, 1, 576},
+        {"column_one", "1 0 2 2", PlacementLayer(10, 120, 1), 8 * 120 - 24 - 768, 56, 1, 0, 0},
+        // A short stage data file repeats its last value.
+        {"short_data", "2\n", PlacementLayer(144 + 10, 192 + 20, 1), 136, 56, 2, 2, 2 * 576},
+    };
+    for (const Case& c : cases) {
+        std::string folder = MakeFolder(c.name);
+        if (c.stageData) WriteText(folder, "stagedata.txt", c.stageData);
+        WriteText(folder, "map01_teki.txt", c.placements);
+        RunResult run = RunGame(folder, "--frames 1");
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const Json& d = run.dump;
+        EXPECT_EQ(d["hero"]["x"](), c.heroX) << c.name;
+        EXPECT_EQ(d["hero"]["y"](), c.heroY) << c.name;
+        EXPECT_EQ(d["pi_x"](), c.pi_x) << c.name;
+        EXPECT_EQ(d["pi_y"](), c.pi_y) << c.name;
+        EXPECT_EQ(d["scrollY"](), c.scrollY) << c.name;
+        EXPECT_EQ(d["errorFlag"](), 0) << c.name;
+    }
+}
+
+TEST(StageFiles, AShortPlacementLayerRepeatsItsLastCode) {
+    std::string folder = MakeFolder("short_placements");
+    std::string text;
+    for (int k = 0; k < 99; ++k) text += "0 ";
+    text += "1";  // the 100th number: the hero from here to the last cell
+    WriteText(folder, "map01_teki.txt", text);
+    RunResult run = RunGame(folder, "--frames 1");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.dump["hero"]["x"](), 8 * 287 - 24);
+    EXPECT_EQ(run.dump["hero"]["y"](), 8 * 215 - 24);
+    // Far below the bottom edge: a change to the next screen down has begun.
+    EXPECT_EQ(run.dump["transitionDir"](), 4);
+}
+
+TEST(StageFiles, ValuesOutOfRangeAreReportedAndReadAsZero) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"bad_start", "stagedata.txt", "5 1 2 0", "5"},
+        {"bad_boss", "stagedata.txt", "0 1 -1 0", "-1"},
+        {"bad_code", "map01_teki.txt", PlacementLayer(3, 3, 9), "9"},
+    };
+    for (const Case& c : cases) {
+        std::string folder = MakeFolder(c.name);
+        WriteText(folder, c.file, c.text);
+        RunResult run = RunGame(folder, "--frames 2");
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.dump["errorFlag"](), 1) << c.name;
+        EXPECT_NE(run.errors.find(c.file), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(c.value), std::string::npos) << run.errors;
+        EXPECT_EQ(run.dump["pi_x"](), 0) << c.name;
+    }
+}
+
+// The generated stage: the princess calls the party, walks right off the
+// first screen, and the party comes along.
+TEST(StageWalk, ThroughAScreenChangeWithTheParty) {
+    std::string folder = MakeFolder("walk");
+    for (const char* file : {"map01_data.txt", "map01_zk.txt", "map01_teki.txt", "stagedata.txt"}) {
+        std::filesystem::copy_file(GameFolder() + "/" + file, folder + "/" + file);
+    }
+    RunResult run = RunGame(folder, "--frames 700 --seed 3 --shot 700:walk.bmp",
+                            "2 V down\n3 V up\n5 Right down\n400 Right up\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const Json& d = run.dump;
+    EXPECT_EQ(d["pi_x"](), 1);
+    EXPECT_EQ(d["pi_y"](), 0);
+    EXPECT_EQ(d["scrollX"](), 768);
+    EXPECT_EQ(d["transitionDir"](), 0);
+    EXPECT_NEAR(d["hero"]["x"](), 0, 15);  // walked across to the left edge
+    for (size_t m = 0; m < 3; ++m) {
+        const Json& member = d["members"][m];
+        // Regrouped around her: resting at (or walking to) a formation place.
+        EXPECT_TRUE(member["state"]() == 2 || member["state"]() == 8) << m;
+        double dx = member["x"]() + 28 - (d["hero"]["x"]() + 48);
+        double dy = member["y"]() + 28 - (d["hero"]["y"]() + 48);
+        EXPECT_LT(std::hypot(dx, dy), 100) << m;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "/walk.bmp"));
+}
