@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "actors/party.h"
+#include "draw/screenshot.h"
 #include "stage/camera.h"
 #include "stage/hero.h"
 #include "stage/items.h"
@@ -25,8 +27,8 @@
 #include "system/entry.h"
 #include "system/error_box.h"
 #include "system/frame_clock.h"
+#include "system/services.h"
 #include "system/shell.h"
-#include "text/screenshot.h"
 
 namespace {
 
@@ -209,6 +211,16 @@ bool WriteDump(const std::string& path, long frame) {
     return std::fclose(out) == 0;
 }
 
+// The screenshot writer takes names relative to the program's folder.
+bool SaveShot(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path target = std::filesystem::absolute(path, error);
+    std::filesystem::path relative =
+        std::filesystem::relative(target, voSystem::ModuleFolder(0), error);
+    if (error || relative.empty()) return false;
+    return voDraw::SaveScreenshot(relative.string().c_str(), 800, 600) == 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,7 +245,7 @@ int main(int argc, char** argv) {
         }
         running = voSystem::RunMessagesThenFramePass();
         for (const Shot& shot : options.shots) {
-            if (shot.frame == frame && !SaveScreenshot(shot.path.c_str(), 800, 600)) {
+            if (shot.frame == frame && !SaveShot(shot.path)) {
                 std::fprintf(stderr, "picoratta-run: screenshot %s failed\n", shot.path.c_str());
                 shotsSaved = false;
             }

@@ -85,6 +85,7 @@ TEST_F(Shell, CloseBoxShutsDownWithoutPostingAnotherClose) {
 }
 
 TEST_F(Shell, EndIfErrorShutsDownOnlyAfterAnError) {
+    voSystem::errorFlag = 0;  // the stage's pictures are not in the test's folder
     EXPECT_EQ(voSystem::EndIfError(), 0);
     EXPECT_TRUE(Drain().empty());
     voSystem::errorFlag = 1;
@@ -94,6 +95,7 @@ TEST_F(Shell, EndIfErrorShutsDownOnlyAfterAnError) {
 }
 
 TEST_F(Shell, ReactivationKeepsTheInactiveTimeOutOfFrameTime) {
+    voSystem::Scene = 0;  // the stage would fix frameTime at 1/60
     Post(WM_ACTIVATEAPP, 1);
     Frame();
     Post(WM_ACTIVATEAPP, 0);
