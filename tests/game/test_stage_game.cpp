@@ -117,8 +117,10 @@ TEST(StageWalk, ThroughAScreenChangeWithTheParty) {
     for (const char* file : {"map01_data.txt", "map01_zk.txt", "map01_teki.txt", "stagedata.txt"}) {
         std::filesystem::copy_file(GameFolder() + "/" + file, folder + "/" + file);
     }
-    RunResult run = RunGame(folder, "--frames 700 --seed 3 --shot 700:walk.bmp",
-                            "2 V down\n3 V up\n5 Right down\n400 Right up\n");
+    // Down onto the path, then right along it to the opening in the east.
+    RunResult run = RunGame(folder, "--frames 760 --seed 3 --shot 760:walk.bmp",
+                            "2 V down\n3 V up\n5 Down down\n50 Down up\n50 Right down\n"
+                            "500 Right up\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const Json& d = run.dump;
     EXPECT_EQ(d["pi_x"](), 1);
