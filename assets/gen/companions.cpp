@@ -207,6 +207,9 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
         if (!turn.Faces(side * kPi / 2, 0.2) && p.armLift < 0.5) arm(side);
     // The body.
     Part(cr, [&](cairo_t* c) { BodyPath(c, m.shape, cx, cy, sx, sy); }, m.body, 3);
+    // The round one's stubby tail, seen from behind or in profile.
+    if (m.shape == 1 && !turn.Faces(0, 0.3))
+        Part(cr, [&](cairo_t* c) { Ellipse(c, cx + turn.X(kPi, 16), cy + 8, 4, 4); }, m.belly, 1);
     // A belly patch that turns with the figure.
     if (turn.Faces(0, 0.0)) {
         const double bx = cx + turn.X(0, width * 0.45);

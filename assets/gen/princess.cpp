@@ -209,6 +209,15 @@ void DrawHead(cairo_t* cr, const Pose& p, double hx, double hy) {
             }
         }
     }
+    // From behind: a ribbon at the nape tying her hair.
+    if (turn.Faces(kPi, 0.3)) {
+        const double bx = hx + turn.X(kPi, r * 0.4), by = hy + r * 0.9;
+        for (int side : {-1, 1})
+            Part(cr, [&](cairo_t* c) {
+                Polygon(c, {bx, by, bx + side * 6, by - 3, bx + side * 6, by + 3});
+            }, {db32::kWhite, db32::kMandy, db32::kBrown}, 1);
+        Flat(cr, [&](cairo_t* c) { Ellipse(c, bx, by, 1.5, 1.5); }, db32::kMandy);
+    }
     // A little crown with a gem at the front.
     const double cx = hx + turn.X(0, 1.5), cy = hy - r + 1;
     Part(cr, [&](cairo_t* c) {
