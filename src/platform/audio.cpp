@@ -82,7 +82,8 @@ bool FormatSupported(const WaveFormat& format) {
     if (format.channels != 1 && format.channels != 2) return false;
     if (format.bitsPerSample != 8 && format.bitsPerSample != 16) return false;
     if (format.samplesPerSec < kMinFrequency || format.samplesPerSec > kMaxFrequency) return false;
-    return format.blockAlign == format.channels * format.bitsPerSample / 8;
+    return format.blockAlign == format.channels * format.bitsPerSample / 8 &&
+           format.avgBytesPerSec == format.blockAlign * format.samplesPerSec;
 }
 
 // One channel's sample of a frame, in 16-bit scale.

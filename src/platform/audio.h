@@ -39,7 +39,7 @@ bool AudioDeviceOpen();
 void HoldAudioThread(bool hold);
 
 // PCM with 1 or 2 channels of 8 or 16 bits at 100 to 100000 Hz, a block
-// alignment matching them, and 4 bytes to 256 MiB; null otherwise. The
+// alignment and byte rate matching them, and 4 bytes to 256 MiB; null otherwise. The
 // samples start zeroed (0x80 at 8 bits). A buffer with global focus keeps
 // playing while the window is inactive.
 SoundBuffer* CreateSoundBuffer(const WaveFormat& format, uint32_t bytes, bool globalFocus);

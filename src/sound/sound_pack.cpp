@@ -1,0 +1,444 @@
+#include "sound/sound_pack.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/file_search.h"
+#include "platform/files.h"
+#include "sound/sound.h"
+#include "sound/sound_internal.h"
+#include "sound/wave_file.h"
+#include "system/error_box.h"
+#include "system/services.h"
+
+namespace voSound {
+
+char soundPackPath[packPathSize];
+
+namespace {
+
+constexpr char packNotSet[] =  // パックファイル名が指定されていません
+    "\x83\x70\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xaa\x8e\x77\x92\xe8\x82\xb3"
+    "\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
+constexpr char cannotReadWave[] =  // WAVEファイルを読み込めません
+    "WAVE\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1";
+constexpr char nameTooLong[] =  // ファイル名が長すぎます
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7";
+constexpr char cannotStream[] =  // ストリーミング再生できません
+    "\x83\x58\x83\x67\x83\x8a\x81\x5b\x83\x7e\x83\x93\x83\x4f\x8d\xc4\x90\xb6\x82\xc5\x82\xab\x82\xdc"
+    "\x82\xb9\x82\xf1";
+
+constexpr int maxEntryName = 127;
+constexpr uint32_t maxFormatSize = waveFormatSize + 0xFFFF;
+constexpr uint32_t minStreamSeconds = 5;
+
+// One entry as the pack holds it, the file standing at its format record.
+struct PackEntry {
+    uint32_t dataSize;
+    uint32_t formatSize;
+    uint64_t formatOffset;
+};
+
+// An open pack and its size.
+struct Pack {
+    std::FILE* file = nullptr;
+    uint64_t size = 0;
+    ~Pack() { Close(); }
+    void Close() {
+        if (file != nullptr) std::fclose(file);
+        file = nullptr;
+    }
+    bool Open(const char* path) {
+        if (path[0] == '\0') return false;
+        file = platform::OpenFile(path, "rb");
+        if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0) return false;
+        const long end = std::ftell(file);
+        if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return false;
+        size = static_cast<uint64_t>(end);
+        return true;
+    }
+};
+
+bool Read32(std::FILE* file, uint32_t* value) {
+    uint8_t bytes[4];
+    if (std::fread(bytes, 1, 4, file) != 4) return false;
+    *value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+             uint32_t{bytes[3]} << 24;
+    return true;
+}
+
+void Write32(std::FILE* file, uint32_t value) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    std::fwrite(bytes, 1, 4, file);
+}
+
+// Walks the entries to the one named like the request (any case). False
+// when none is, when an entry is cut short, or a name runs over 127 bytes.
+bool FindEntry(Pack* pack, const char* name, PackEntry* entry) {
+    char wanted[maxEntryName + 1];
+    if (std::strlen(name) > maxEntryName) return false;
+    std::strcpy(wanted, name);
+    UpperCase(wanted);
+    uint64_t at = 0;
+    for (;;) {
+        uint32_t dataSize, formatSize;
+        if (!Read32(pack->file, &dataSize)) return false;
+        char entryName[maxEntryName + 1];
+        int length = 0;
+        for (;;) {
+            const int c = std::fgetc(pack->file);
+            if (c == EOF || length > maxEntryName) return false;
+            entryName[length++] = static_cast<char>(c);
+            if (c == 0) break;
+        }
+        if (!Read32(pack->file, &formatSize)) return false;
+        at += 4 + static_cast<uint64_t>(length) + 4;
+        const uint64_t body = uint64_t{formatSize} + dataSize;
+        if (body > pack->size - at) return false;
+        if (std::strcmp(entryName, wanted) == 0) {
+            *entry = {dataSize, formatSize, at};
+            return true;
+        }
+        if (std::fseek(pack->file, static_cast<long>(body), SEEK_CUR) != 0) return false;
+        at += body;
+    }
+}
+
+bool ReadBytes(std::FILE* file, uint8_t* bytes, size_t count) {
+    return std::fread(bytes, 1, count, file) == count;
+}
+
+// Reads the entry's format record; false for one too short to describe a
+// format, or a format without a byte rate.
+bool ReadFormat(Pack* pack, const PackEntry& entry, std::vector<uint8_t>* record,
+                platform::WaveFormat* format) {
+    if (entry.formatSize < waveFormatSize || entry.formatSize > maxFormatSize) return false;
+    record->resize(entry.formatSize);
+    return ReadBytes(pack->file, record->data(), entry.formatSize) &&
+           DecodeFormat(*record, format) && format->avgBytesPerSec != 0;
+}
+
+// Reads count bytes of a stream; what the pack does not hold is silence.
+// False on a short read.
+bool ReadChunk(std::FILE* file, uint8_t* bytes, uint32_t count, uint8_t silence, uint32_t* got) {
+    *got = static_cast<uint32_t>(std::fread(bytes, 1, count, file));
+    if (*got < count) std::memset(bytes + *got, silence, count - *got);
+    return *got == count;
+}
+
+// Refill memory, sized for the largest refill at load.
+std::vector<uint8_t> chunkBuffer;
+
+}  // namespace
+
+void SetPackFile(const char* name) {
+    const std::string path = std::string(voSystem::ModuleFolder(0)) + (name ? name : "");
+    if (path.size() >= packPathSize) {
+        soundPackPath[0] = '\0';
+        return;
+    }
+    std::memcpy(soundPackPath, path.c_str(), path.size() + 1);
+}
+
+int LoadPack(const char* name, int mix) {
+    constexpr char operation[] = "voSound::LoadPack";
+    if (!soundEnabled) return -1;
+    if (name == nullptr) name = "";
+    if (mix < -maxMixCount || mix > maxMixCount) {
+        voSystem::ErrorBox(operation, tooManyMixes);
+        return -1;
+    }
+    if (!reloadMode && std::strlen(name) > nameSize - 1) {
+        voSystem::ErrorBox(operation, nameTooLong);
+        return -1;
+    }
+    const int slot = TakeSlot();
+    if (slot < 0) {
+        voSystem::ErrorBox(operation, tooManyObjects);
+        return -1;
+    }
+    Pack pack;
+    if (!pack.Open(soundPackPath)) {
+        voSystem::ErrorBox(operation, packNotSet);
+        return -1;
+    }
+    PackEntry entry;
+    std::vector<uint8_t> record;
+    platform::WaveFormat format;
+    std::vector<uint8_t> samples;
+    if (!FindEntry(&pack, name, &entry) || !ReadFormat(&pack, entry, &record, &format)) {
+        voSystem::ErrorBox(operation, cannotReadWave);
+        return -1;
+    }
+    samples.resize(entry.dataSize);
+    if (!ReadBytes(pack.file, samples.data(), entry.dataSize)) {
+        voSystem::ErrorBox(operation, cannotReadWave);
+        return -1;
+    }
+    SoundObject* object = &soundTable[slot];
+    if (!FormatPlayable(format) ||
+        !CreateMixBuffers(object, format, entry.dataSize, samples.data(), entry.dataSize, mix,
+                          false)) {
+        voSystem::ErrorBox(operation, cannotCreateBuffer);
+        return -1;
+    }
+    object->inUse = 1;
+    object->fromPack = 1;
+    object->stream.dataSize = 0;
+    std::memcpy(object->stream.packPath, soundPackPath, packPathSize);
+    if (!reloadMode) StoreName(object, name);
+    return slot;
+}
+
+int LoadStream(const char* name, uint32_t loopOffset) {
+    constexpr char operation[] = "voSound::LoadStream";
+    if (!soundEnabled) return -1;
+    if (name == nullptr) name = "";
+    if (!reloadMode && std::strlen(name) > nameSize - 1) {
+        voSystem::ErrorBox(operation, nameTooLong);
+        return -1;
+    }
+    const int slot = TakeSlot();
+    if (slot < 0) {
+        voSystem::ErrorBox(operation, tooManyObjects);
+        return -1;
+    }
+    Pack pack;
+    if (!pack.Open(soundPackPath)) {
+        voSystem::ErrorBox(operation, packNotSet);
+        return -1;
+    }
+    PackEntry entry;
+    std::vector<uint8_t> record;
+    platform::WaveFormat format;
+    if (!FindEntry(&pack, name, &entry) || !ReadFormat(&pack, entry, &record, &format)) {
+        voSystem::ErrorBox(operation, cannotReadWave);
+        return -1;
+    }
+    if (!FormatPlayable(format) || format.blockAlign == 0 ||
+        format.avgBytesPerSec > 0x0FFFFFFF / 4) {
+        voSystem::ErrorBox(operation, cannotCreateBuffer);
+        return -1;
+    }
+    const uint32_t dataSize = entry.dataSize - entry.dataSize % format.blockAlign;
+    const uint64_t dataStart = entry.formatOffset + entry.formatSize;
+    if (dataStart + dataSize > UINT32_MAX) {
+        voSystem::ErrorBox(operation, cannotReadWave);
+        return -1;
+    }
+    if (dataSize / format.avgBytesPerSec < minStreamSeconds) {
+        pack.Close();
+        return LoadPack(name, 1);
+    }
+    StreamState stream{};
+    stream.bufferSize = 4 * format.avgBytesPerSec;
+    stream.halfSize = stream.bufferSize / 2;
+    stream.lastWriteStart = 0;
+    stream.writePos = stream.halfSize;
+    stream.dataStart = static_cast<uint32_t>(dataStart);
+    loopOffset -= loopOffset % format.blockAlign;
+    if (loopOffset >= dataSize) loopOffset = 0;
+    stream.loopStart = stream.dataStart + loopOffset;
+    stream.silence = format.bitsPerSample == 8 ? 0x80 : 0;
+    stream.blockAlign = format.blockAlign;
+    chunkBuffer.resize(stream.halfSize);
+    uint32_t got;
+    if (!ReadChunk(pack.file, chunkBuffer.data(), stream.halfSize, stream.silence, &got)) {
+        voSystem::ErrorBox(operation, cannotReadWave);
+        return -1;
+    }
+    stream.filePos = stream.dataStart + stream.halfSize;
+    stream.dataSize = dataSize;
+    stream.consumed = stream.halfSize;
+    stream.wrapMark = -1;
+    stream.lastPlay = 0;
+    stream.endCountdown = 0;
+    std::memcpy(stream.packPath, soundPackPath, packPathSize);
+
+    SoundObject* object = &soundTable[slot];
+    if (!CreateMixBuffers(object, format, stream.bufferSize, chunkBuffer.data(), stream.halfSize, 1,
+                          true)) {
+        voSystem::ErrorBox(operation, cannotCreateBuffer);
+        return -1;
+    }
+    object->stream = stream;
+    object->inUse = 1;
+    object->fromPack = 1;
+    if (!reloadMode) StoreName(object, name);
+    return slot;
+}
+
+int ResetStream(int id) {
+    constexpr char operation[] = "voSound::ResetStream";
+    if (!soundEnabled) return 0;
+    SoundObject* object = UsedObject(id);
+    if (object == nullptr || object->stream.dataSize == 0) return 0;
+    StreamState& stream = object->stream;
+    Pack pack;
+    if (!pack.Open(stream.packPath)) {
+        voSystem::ErrorBox(operation, packNotSet);
+        return 0;
+    }
+    if (stream.dataStart > pack.size ||
+        std::fseek(pack.file, static_cast<long>(stream.dataStart), SEEK_SET) != 0) {
+        voSystem::ErrorBox(operation, cannotStream);
+        return 0;
+    }
+    stream.lastWriteStart = 0;
+    stream.writePos = stream.halfSize;
+    chunkBuffer.resize(stream.halfSize);
+    uint32_t got;
+    ReadChunk(pack.file, chunkBuffer.data(), stream.halfSize, stream.silence, &got);
+    stream.filePos = stream.dataStart + got;
+    // A pack cut short since the load ends the data where it ends.
+    stream.consumed = got < stream.halfSize ? stream.dataSize : stream.halfSize;
+    stream.wrapMark = -1;
+    stream.lastPlay = 0;
+    stream.endCountdown = 0;
+    uint8_t *first, *second;
+    uint32_t firstBytes, secondBytes;
+    if (platform::LockSoundBuffer(object->buffer[0], 0, stream.halfSize, &first, &firstBytes,
+                                  &second, &secondBytes)) {
+        std::memcpy(first, chunkBuffer.data(), firstBytes);
+        platform::UnlockSoundBuffer(object->buffer[0]);
+    }
+    return 1;
+}
+
+namespace {
+
+// Whether the play cursor has left the region the last refill wrote.
+bool RefillDue(const StreamState& stream, uint32_t cursor) {
+    if (stream.wrapMark == -1) {
+        return cursor >= stream.lastWriteStart || cursor < stream.lastPlay;
+    }
+    const auto wrapMark = static_cast<uint32_t>(stream.wrapMark);
+    if (stream.lastWriteStart < wrapMark) {
+        return stream.lastWriteStart <= cursor && cursor < wrapMark;
+    }
+    return cursor >= stream.lastWriteStart;
+}
+
+// The refill after the last of the data is read ahead of the end: the tail
+// is split into two about equal reads, each whole blocks.
+uint32_t ChunkSize(const StreamState& stream) {
+    const uint32_t left = stream.dataSize - stream.consumed;
+    if (stream.halfSize > left) return left;
+    if (left - stream.halfSize < stream.halfSize) {
+        const uint32_t half = left / 2;
+        return half - half % stream.blockAlign;
+    }
+    return stream.halfSize;
+}
+
+}  // namespace
+
+int Streaming() {
+    constexpr char operation[] = "voSound::Streaming";
+    if (!soundEnabled) return 0;
+    for (int id = 0; id < soundObjectCount; ++id) {
+        SoundObject& object = soundTable[id];
+        StreamState& stream = object.stream;
+        if (!object.inUse || stream.dataSize == 0) continue;
+        platform::SoundBuffer* buffer = object.buffer[0];
+        if ((platform::SoundStatus(buffer) & platform::kStatusPlaying) == 0) continue;
+        const uint32_t cursor = platform::SoundPlayCursor(buffer);
+        if (!RefillDue(stream, cursor)) continue;
+        stream.lastPlay = cursor;
+        if (stream.endCountdown > 0 && --stream.endCountdown == 0) {
+            Stop(id, -1);
+            continue;
+        }
+        // A stream whose pack fails is reported once and stopped.
+        Pack pack;
+        if (!pack.Open(stream.packPath)) {
+            Stop(id, -1);
+            voSystem::ErrorBox(operation, packNotSet);
+            return 0;
+        }
+        if (stream.filePos > pack.size ||
+            std::fseek(pack.file, static_cast<long>(stream.filePos), SEEK_SET) != 0) {
+            Stop(id, -1);
+            voSystem::ErrorBox(operation, cannotStream);
+            return 0;
+        }
+        const uint32_t chunk = ChunkSize(stream);
+        chunkBuffer.resize(stream.halfSize);
+        uint32_t got;
+        const bool whole = ReadChunk(pack.file, chunkBuffer.data(), chunk, stream.silence, &got);
+        stream.filePos += got;
+        stream.consumed += chunk;
+        if (!whole) stream.consumed = stream.dataSize;  // a short read ends the data
+        if (stream.consumed >= stream.dataSize) {
+            stream.filePos = stream.loopStart;
+            stream.consumed = stream.loopStart - stream.dataStart;
+            if (!object.loopFlag) stream.endCountdown = 2;
+        }
+        uint8_t *first, *second;
+        uint32_t firstBytes, secondBytes;
+        if (chunk > 0 && platform::LockSoundBuffer(buffer, stream.writePos, chunk, &first,
+                                                   &firstBytes, &second, &secondBytes)) {
+            if (stream.endCountdown == 1) {
+                std::memset(first, stream.silence, firstBytes);
+                if (second != nullptr) std::memset(second, stream.silence, secondBytes);
+            } else {
+                std::memcpy(first, chunkBuffer.data(), firstBytes);
+                if (second != nullptr) std::memcpy(second, chunkBuffer.data() + firstBytes, secondBytes);
+            }
+            platform::UnlockSoundBuffer(buffer);
+        }
+        stream.wrapMark = stream.writePos < stream.lastWriteStart ? static_cast<int32_t>(cursor) : -1;
+        stream.lastWriteStart = stream.writePos;
+        stream.writePos += chunk;
+        if (stream.writePos >= stream.bufferSize) stream.writePos -= stream.bufferSize;
+    }
+    return 1;
+}
+
+void AppendWave(const char* pack, const char* path) {
+    if (pack == nullptr || path == nullptr) return;
+    const std::string folder = voSystem::ModuleFolder(0);
+    WaveData wave;
+    if (ReadWaveFile((folder + path).c_str(), &wave) != WaveResult::ok) wave = WaveData{};
+    // The entry's name: the path's last part, a `\` inside a double-byte
+    // character not counting.
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+            if (p[1] == '\0') break;
+            ++p;
+        } else if (byte == '\\') {
+            name = p + 1;
+        }
+    }
+    // A longer name would end every later search of the pack.
+    if (std::strlen(name) > maxEntryName) return;
+    std::FILE* file = platform::OpenFile((folder + pack).c_str(), "ab");
+    if (file == nullptr) return;
+    Write32(file, static_cast<uint32_t>(wave.samples.size()));
+    std::fwrite(name, 1, std::strlen(name) + 1, file);
+    Write32(file, static_cast<uint32_t>(wave.format.size()));
+    std::fwrite(wave.format.data(), 1, wave.format.size(), file);
+    std::fwrite(wave.samples.data(), 1, wave.samples.size(), file);
+    std::fclose(file);
+}
+
+int Convert(const char* pack, const char* folder, int deleteFirst) {
+    if (pack == nullptr) return 1;
+    if (folder == nullptr) folder = "";
+    const std::string programFolder = voSystem::ModuleFolder(0);
+    if (deleteFirst) std::remove(platform::ResolvePath((programFolder + pack).c_str()).c_str());
+    for (const std::string& file : platform::FindFiles((programFolder + folder).c_str(), ".WAV")) {
+        std::string path = folder[0] == '\0' ? file : std::string(folder) + "\\" + file;
+        UpperCase(path.data());
+        AppendWave(pack, path.c_str());
+    }
+    return 1;
+}
+
+}  // namespace voSound

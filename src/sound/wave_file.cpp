@@ -1,0 +1,109 @@
+#include "sound/wave_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace voSound {
+namespace {
+
+// Larger than any sound a buffer can hold.
+constexpr uint64_t maxWaveFileSize = 0x10000000 + 4096;
+
+uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Read32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+void Write16(uint8_t* p, uint16_t value) {
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+        return WaveResult::unreadable;
+    }
+    const uint64_t riffEnd = std::min<uint64_t>(8 + uint64_t{Read32(bytes + 4)}, size);
+    const uint8_t* formatChunk = nullptr;
+    uint64_t formatChunkSize = 0;
+    const uint8_t* dataChunk = nullptr;
+    uint64_t dataChunkSize = 0;
+    for (uint64_t at = 12; at + 8 <= riffEnd;) {
+        const uint64_t chunkSize = Read32(bytes + at + 4);
+        const uint64_t body = at + 8;
+        // A chunk cut short by the end of the file keeps what the file holds.
+        const uint64_t held = std::min(chunkSize, riffEnd - body);
+        if (formatChunk == nullptr && std::memcmp(bytes + at, "fmt ", 4) == 0) {
+            if (held < chunkSize) return WaveResult::unreadable;
+            formatChunk = bytes + body;
+            formatChunkSize = chunkSize;
+        } else if (dataChunk == nullptr && std::memcmp(bytes + at, "data", 4) == 0) {
+            dataChunk = bytes + body;
+            dataChunkSize = held;
+        }
+        at = body + chunkSize + (chunkSize & 1);
+    }
+    if (formatChunk == nullptr || formatChunkSize < 16 || dataChunk == nullptr) {
+        return WaveResult::unreadable;
+    }
+
+    const uint16_t tag = Read16(formatChunk);
+    uint16_t extra = 0;
+    if (tag != 1 && formatChunkSize >= waveFormatSize) {
+        extra = Read16(formatChunk + 16);
+        if (waveFormatSize + uint64_t{extra} > formatChunkSize) return WaveResult::unreadable;
+    }
+    wave->format.assign(waveFormatSize + extra, 0);
+    std::memcpy(wave->format.data(), formatChunk, 16);
+    Write16(wave->format.data() + 16, extra);
+    if (extra > 0) std::memcpy(wave->format.data() + waveFormatSize, formatChunk + 18, extra);
+
+    platform::WaveFormat format;
+    DecodeFormat(wave->format, &format);
+    if (!FormatPlayable(format) || format.blockAlign == 0) return WaveResult::unsupported;
+    const uint64_t usable = dataChunkSize - dataChunkSize % format.blockAlign;
+    if (usable == 0) return WaveResult::unreadable;
+    wave->samples.assign(dataChunk, dataChunk + usable);
+    return WaveResult::ok;
+}
+
+WaveResult ReadWaveFile(const char* path, WaveData* wave) {
+    std::FILE* file = platform::OpenFile(path, "rb");
+    if (file == nullptr) return WaveResult::unreadable;
+    std::vector<uint8_t> bytes;
+    uint8_t block[65536];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        if (bytes.size() + got > maxWaveFileSize) {
+            std::fclose(file);
+            return WaveResult::unreadable;
+        }
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    std::fclose(file);
+    return ParseWave(bytes.data(), bytes.size(), wave);
+}
+
+bool DecodeFormat(const std::vector<uint8_t>& record, platform::WaveFormat* format) {
+    if (record.size() < waveFormatSize) return false;
+    const uint8_t* p = record.data();
+    format->formatTag = Read16(p);
+    format->channels = Read16(p + 2);
+    format->samplesPerSec = Read32(p + 4);
+    format->avgBytesPerSec = Read32(p + 8);
+    format->blockAlign = Read16(p + 12);
+    format->bitsPerSample = Read16(p + 14);
+    return true;
+}
+
+bool FormatPlayable(const platform::WaveFormat& format) {
+    return format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
+           (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
+           format.samplesPerSec >= 100 && format.samplesPerSec <= 100000;
+}
+
+}  // namespace voSound

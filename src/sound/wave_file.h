@@ -1,0 +1,37 @@
+// WAVE files as the sound loaders hold them: the format record in the layout
+// of WAVEFORMATEX (18 bytes plus extra format bytes) and the sample bytes.
+// The RIFF reader bounds every chunk by the RIFF size and by the file's size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace voSound {
+
+constexpr uint32_t waveFormatSize = 18;  // WAVEFORMATEX without extra bytes
+
+struct WaveData {
+    std::vector<uint8_t> format;   // waveFormatSize + extra bytes
+    std::vector<uint8_t> samples;  // whole blocks only
+};
+
+enum class WaveResult {
+    ok,
+    unreadable,   // missing, not RIFF/WAVE, no usable "fmt " or "data"
+    unsupported,  // a format the sound buffers cannot play
+};
+
+// Reads the file at an engine path.
+WaveResult ReadWaveFile(const char* path, WaveData* wave);
+// Parses a whole file held in memory.
+WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave);
+
+// The buffer format a format record describes; false when it is shorter than
+// waveFormatSize.
+bool DecodeFormat(const std::vector<uint8_t>& record, platform::WaveFormat* format);
+// PCM with 1 or 2 channels, 8 or 16 bits, 100 to 100000 Hz.
+bool FormatPlayable(const platform::WaveFormat& format);
+
+}  // namespace voSound
