@@ -55,7 +55,8 @@ TEST(Audio, AcceptsOnlyFormatsTheBuffersCanPlay) {
         {Pcm(3, 16, 22050), 600, false},
         {Pcm(1, 24, 22050), 600, false},
         {{2, 1, 22050, 22050, 1, 8}, 100, false},  // not PCM
-        {{1, 2, 22050, 22050, 1, 16}, 100, false},  // wrong block alignment
+        {{1, 2, 22050, 88200, 2, 16}, 100, false},  // wrong block alignment
+        {{1, 2, 22050, 44100, 4, 16}, 100, false},  // wrong byte rate
         {Pcm(1, 8, 22050), 3, false},
         {Pcm(1, 8, 22050), 0x10000001, false},
     };
