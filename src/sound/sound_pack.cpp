@@ -1,13 +1,14 @@
 #include "sound/sound_pack.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/file_search.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "sound/sound.h"
 #include "sound/sound_internal.h"
 #include "sound/wave_file.h"
@@ -335,6 +336,20 @@ uint32_t ChunkSize(const StreamState& stream) {
     return stream.halfSize;
 }
 
+// The folder's *.WAV files, in the order of their upper-case names: the
+// folder's own order is arbitrary here.
+std::vector<std::string> WaveFiles(const char* folder) {
+    std::vector<std::string> names, waves;
+    platform::ListFiles(folder, &names);
+    for (std::string& name : names) {
+        if (name.size() < 4) continue;
+        UpperCase(name.data());
+        if (name.compare(name.size() - 4, 4, ".WAV") == 0) waves.push_back(name);
+    }
+    std::sort(waves.begin(), waves.end());
+    return waves;
+}
+
 }  // namespace
 
 int Streaming() {
@@ -432,8 +447,8 @@ int Convert(const char* pack, const char* folder, int deleteFirst) {
     if (pack == nullptr) return 1;
     if (folder == nullptr) folder = "";
     const std::string programFolder = voSystem::ModuleFolder(0);
-    if (deleteFirst) std::remove(platform::ResolvePath((programFolder + pack).c_str()).c_str());
-    for (const std::string& file : platform::FindFiles((programFolder + folder).c_str(), ".WAV")) {
+    if (deleteFirst) platform::RemoveFile((programFolder + pack).c_str());
+    for (const std::string& file : WaveFiles((programFolder + folder).c_str())) {
         std::string path = folder[0] == '\0' ? file : std::string(folder) + "\\" + file;
         UpperCase(path.data());
         AppendWave(pack, path.c_str());

@@ -1,0 +1,121 @@
+// The RIFF reader: good files of every playable format, and damaged ones.
+#include "sound/wave_file.h"
+
+#include "sound_fixture.h"
+
+using namespace soundtest;
+using voSound::ParseWave;
+using voSound::WaveData;
+using voSound::WaveResult;
+
+namespace {
+
+WaveResult Parse(const std::string& bytes, WaveData* wave) {
+    return ParseWave(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wave);
+}
+
+}  // namespace
+
+TEST(WaveFile, ReadsEveryPlayableFormat) {
+    for (int channels : {1, 2}) {
+        for (int bits : {8, 16}) {
+            for (uint32_t rate : {100u, 22050u, 100000u}) {
+                WaveData wave;
+                ASSERT_EQ(Parse(Wave(channels, bits, rate, 7), &wave), WaveResult::ok);
+                platform::WaveFormat format;
+                ASSERT_TRUE(voSound::DecodeFormat(wave.format, &format));
+                EXPECT_EQ(wave.format.size(), 18u);
+                EXPECT_EQ(format.channels, channels);
+                EXPECT_EQ(format.bitsPerSample, bits);
+                EXPECT_EQ(format.samplesPerSec, rate);
+                EXPECT_EQ(format.blockAlign, channels * bits / 8);
+                const std::string samples = Samples(channels, bits, 7);
+                EXPECT_EQ(std::string(wave.samples.begin(), wave.samples.end()), samples);
+            }
+        }
+    }
+}
+
+TEST(WaveFile, FindsChunksPastOthersAndPadding) {
+    // An odd-sized chunk before "fmt ", "data" before "fmt ", a trailing chunk.
+    const std::string bytes = Riff({{"LIST", "abc"},
+                                    {"data", Samples(1, 16, 3)},
+                                    {"fmt ", FormatBody(1, 1, 8000, 16)},
+                                    {"junk", "zz"}});
+    WaveData wave;
+    ASSERT_EQ(Parse(bytes, &wave), WaveResult::ok);
+    EXPECT_EQ(wave.samples.size(), 6u);
+}
+
+TEST(WaveFile, DamagedFilesAreRefusedOrClamped) {
+    const std::string format = FormatBody(1, 2, 22050, 16);
+    const std::string samples = Samples(2, 16, 10);  // 40 bytes
+    struct Case {
+        const char* what;
+        std::string bytes;
+        WaveResult result;
+        size_t sampleBytes;
+    } cases[] = {
+        {"empty", "", WaveResult::unreadable, 0},
+        {"not RIFF", "RIFX" + Wave(1, 8, 8000, 4).substr(4), WaveResult::unreadable, 0},
+        {"not WAVE", Riff({{"fmt ", format}, {"data", samples}}, -1, "AVI "),
+         WaveResult::unreadable, 0},
+        {"no fmt", Riff({{"data", samples}}), WaveResult::unreadable, 0},
+        {"no data", Riff({{"fmt ", format}}), WaveResult::unreadable, 0},
+        {"empty data", Riff({{"fmt ", format}, {"data", ""}}), WaveResult::unreadable, 0},
+        {"fmt of 14 bytes", Riff({{"fmt ", format.substr(0, 14)}, {"data", samples}}),
+         WaveResult::unreadable, 0},
+        {"fmt beyond the file", Riff({{"data", samples}, {"fmt ", format, 4000}}),
+         WaveResult::unreadable, 0},
+        {"data beyond the file", Riff({{"fmt ", format}, {"data", samples, 1000000}}),
+         WaveResult::ok, 40},
+        {"data of a huge size", Riff({{"fmt ", format}, {"data", samples, 0xFFFFFFFF}}),
+         WaveResult::ok, 40},
+        {"RIFF size beyond the file", Riff({{"fmt ", format}, {"data", samples}}, 0xFFFFFFF0),
+         WaveResult::ok, 40},
+        {"RIFF size cutting the data", Riff({{"fmt ", format}, {"data", samples}}, 4 + 24 + 8 + 21),
+         WaveResult::ok, 20},  // 21 bytes held, whole blocks only
+        {"RIFF size before fmt", Riff({{"data", samples}, {"fmt ", format}}, 4 + 8 + 40),
+         WaveResult::unreadable, 0},
+        {"partial last block", Riff({{"fmt ", format}, {"data", samples.substr(0, 39)}}),
+         WaveResult::ok, 36},
+        {"less than a block", Riff({{"fmt ", format}, {"data", samples.substr(0, 3)}}),
+         WaveResult::unreadable, 0},
+        {"chunk header cut", Riff({{"fmt ", format}, {"data", samples}}).substr(0, 12 + 24 + 5),
+         WaveResult::unreadable, 0},
+        {"extra size beyond fmt",
+         Riff({{"fmt ", FormatBody(2, 1, 8000, 8, 10).substr(0, 20)}, {"data", samples}}),
+         WaveResult::unreadable, 0},
+        {"not PCM", Riff({{"fmt ", FormatBody(2, 1, 8000, 8, 4)}, {"data", samples}}),
+         WaveResult::unsupported, 0},
+        {"three channels", Riff({{"fmt ", FormatBody(1, 3, 8000, 16)}, {"data", samples}}),
+         WaveResult::unsupported, 0},
+        {"24 bits", Riff({{"fmt ", FormatBody(1, 1, 8000, 24)}, {"data", samples}}),
+         WaveResult::unsupported, 0},
+        {"99 Hz", Riff({{"fmt ", FormatBody(1, 1, 99, 16)}, {"data", samples}}),
+         WaveResult::unsupported, 0},
+        {"100001 Hz", Riff({{"fmt ", FormatBody(1, 1, 100001, 16)}, {"data", samples}}),
+         WaveResult::unsupported, 0},
+    };
+    for (const Case& c : cases) {
+        WaveData wave;
+        EXPECT_EQ(Parse(c.bytes, &wave), c.result) << c.what;
+        if (c.result == WaveResult::ok) {
+            EXPECT_EQ(wave.samples.size(), c.sampleBytes) << c.what;
+        }
+    }
+}
+
+TEST(WaveFile, ReadsAFileThroughTheEnginePath) {
+    const std::string folder = std::string(voSystem::ModuleFolder(0)) + "wavefile_test";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Shot.WAV", std::ios::binary) << Wave(1, 16, 11025, 5);
+    WaveData wave;
+    // Backslashes and loose case, as engine paths are written.
+    const std::string path = std::string(voSystem::ModuleFolder(0)) + "WAVEFILE_TEST\\shot.wav";
+    EXPECT_EQ(voSound::ReadWaveFile(path.c_str(), &wave), WaveResult::ok);
+    EXPECT_EQ(wave.samples.size(), 10u);
+    const std::string missing = std::string(voSystem::ModuleFolder(0)) + "wavefile_test\\none.wav";
+    EXPECT_EQ(voSound::ReadWaveFile(missing.c_str(), &wave), WaveResult::unreadable);
+    std::filesystem::remove_all(folder);
+}
