@@ -13,7 +13,7 @@ extern int32_t wipeState __attribute__((weak));
 extern Rect wipeSaved __attribute__((weak));
 }  // namespace voDraw
 namespace voSound {
-__attribute__((weak)) int Release();
+__attribute__((weak)) void Release();
 }  // namespace voSound
 extern int32_t midiOpen __attribute__((weak));
 __attribute__((weak)) void MidiNotify();

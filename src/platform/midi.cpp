@@ -1,0 +1,299 @@
+#include "platform/midi.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/audio.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace platform {
+namespace {
+
+constexpr uint64_t maxMidiFileSize = 16 << 20;
+constexpr intptr_t deviceId = 1;  // the one device, as its notification names it
+constexpr uint32_t maxRenderFrames = 4096;
+constexpr char soundfontFolder[] = "/usr/share/sounds/sf2";
+
+enum class Mode { closed, stopped, playing };
+
+// Taken by the mixer while it renders (inside its own lock) and by the
+// commands; a command never calls into the mixer while holding it.
+std::mutex midiLock;
+fluid_settings_t* settings;
+fluid_synth_t* synth;
+fluid_player_t* player;
+// Plain pointers: nothing here is torn down at exit while the mixer may
+// still be rendering.
+std::vector<uint8_t>* piece = new std::vector<uint8_t>;
+Mode mode = Mode::closed;
+bool notifyPending;
+std::vector<std::string>* trace;
+float renderLeft[maxRenderFrames];
+float renderRight[maxRenderFrames];
+
+uint32_t Big16(const uint8_t* p) { return uint32_t{p[0]} << 8 | p[1]; }
+uint32_t Big32(const uint8_t* p) { return Big16(p) << 16 | Big16(p + 2); }
+
+bool VariableLength(const uint8_t* track, uint32_t length, uint32_t* at, uint32_t* value) {
+    *value = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (*at >= length) return false;
+        const uint8_t byte = track[(*at)++];
+        *value = *value << 7 | (byte & 0x7F);
+        if ((byte & 0x80) == 0) return true;
+    }
+    return false;
+}
+
+bool ValidTrack(const uint8_t* track, uint32_t length) {
+    uint32_t at = 0;
+    uint8_t running = 0;
+    while (at < length) {
+        uint32_t delta, size;
+        if (!VariableLength(track, length, &at, &delta) || at >= length) return false;
+        uint8_t status = track[at];
+        if (status & 0x80) {
+            ++at;
+        } else if (running != 0) {
+            status = running;
+        } else {
+            return false;
+        }
+        if (status == 0xFF) {
+            if (at >= length) return false;
+            ++at;  // the meta event's type
+            if (!VariableLength(track, length, &at, &size) || size > length - at) return false;
+            at += size;
+        } else if (status == 0xF0 || status == 0xF7) {
+            if (!VariableLength(track, length, &at, &size) || size > length - at) return false;
+            at += size;
+        } else if (status > 0xF0) {
+            return false;
+        } else {
+            const uint32_t kind = status & 0xF0;
+            size = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+            if (size > length - at) return false;
+            for (uint32_t i = 0; i < size; ++i) {
+                if (track[at + i] & 0x80) return false;
+            }
+            at += size;
+            running = status;
+        }
+    }
+    return true;
+}
+
+void NoLog(int, const char*, void*) {}
+
+std::string SoundfontPath() {
+    if (const char* chosen = std::getenv("VO_SOUNDFONT"); chosen != nullptr && *chosen != '\0') {
+        return chosen;
+    }
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(soundfontFolder, error)) {
+        if (entry.path().extension() == ".sf2") found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found.empty() ? std::string() : found.front();
+}
+
+// Adds the synthesizer's output to the mix and ends a piece whose last tick
+// has come; the player itself reports its end seconds later.
+void Render(float* stereo, uint32_t frames) {
+    std::lock_guard guard(midiLock);
+    if (synth == nullptr) return;
+    while (frames > 0) {
+        const uint32_t chunk = std::min(frames, maxRenderFrames);
+        fluid_synth_write_float(synth, static_cast<int>(chunk), renderLeft, 0, 1, renderRight, 0, 1);
+        for (uint32_t i = 0; i < chunk; ++i) {
+            stereo[2 * i] += renderLeft[i];
+            stereo[2 * i + 1] += renderRight[i];
+        }
+        stereo += 2 * chunk;
+        frames -= chunk;
+    }
+    if (mode != Mode::playing || player == nullptr) return;
+    const int total = fluid_player_get_total_ticks(player);
+    const bool done = fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
+                      (total > 0 && fluid_player_get_current_tick(player) >= total);
+    if (!done) return;
+    fluid_player_stop(player);
+    fluid_synth_all_notes_off(synth, -1);
+    mode = Mode::stopped;
+    if (notifyPending) {
+        notifyPending = false;
+        PostMessage(MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, deviceId);
+    }
+}
+
+// The synthesizer, made at the first open and kept; false when FluidSynth
+// cannot make one.
+bool StartSynth() {
+    {
+        std::lock_guard guard(midiLock);
+        if (synth != nullptr) return true;
+        for (int level = 0; level < LAST_LOG_LEVEL; ++level) {
+            fluid_set_log_function(level, NoLog, nullptr);
+        }
+        settings = new_fluid_settings();
+        if (settings == nullptr) return false;
+        fluid_settings_setnum(settings, "synth.sample-rate", kDeviceRate);
+        fluid_settings_setstr(settings, "player.timing-source", "sample");
+        fluid_settings_setint(settings, "synth.lock-memory", 0);
+        synth = new_fluid_synth(settings);
+        if (synth == nullptr) return false;
+        // Without a soundfont the pieces still keep time, silently.
+        const std::string soundfont = SoundfontPath();
+        if (!soundfont.empty()) fluid_synth_sfload(synth, soundfont.c_str(), 1);
+    }
+    SetMusicRenderer(Render);
+    return true;
+}
+
+// A fresh player of the piece, stopped at its start (under the lock).
+bool Rewind() {
+    if (player != nullptr) delete_fluid_player(player);
+    fluid_synth_all_notes_off(synth, -1);
+    player = new_fluid_player(synth);
+    if (player == nullptr) return false;
+    return fluid_player_add_mem(player, piece->data(), piece->size()) == FLUID_OK;
+}
+
+bool ReadPiece(const std::string& path, std::vector<uint8_t>* bytes) {
+    std::FILE* file = OpenFile(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    uint8_t block[65536];
+    size_t got;
+    bool fits = true;
+    while (fits && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        fits = bytes->size() + got <= maxMidiFileSize;
+        if (fits) bytes->insert(bytes->end(), block, block + got);
+    }
+    std::fclose(file);
+    return fits;
+}
+
+uint32_t Open(const std::string& path) {
+    {
+        std::lock_guard guard(midiLock);
+        if (mode != Mode::closed) return MCIERR_DUPLICATE_ALIAS;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadPiece(path, &bytes)) return MCIERR_FILE_NOT_FOUND;
+    if (!ValidMidi(bytes.data(), bytes.size())) return MCIERR_INVALID_FILE;
+    if (!StartSynth()) return MCIERR_INVALID_FILE;
+    std::lock_guard guard(midiLock);
+    piece->swap(bytes);
+    if (!Rewind()) {
+        delete_fluid_player(player);
+        player = nullptr;
+        return MCIERR_INVALID_FILE;
+    }
+    mode = Mode::stopped;
+    notifyPending = false;
+    return 0;
+}
+
+// The commands that act on an open device.
+uint32_t Command(const std::string& command, char* reply, int replySize) {
+    std::lock_guard guard(midiLock);
+    if (mode == Mode::closed) return MCIERR_INVALID_DEVICE_NAME;
+    if (command == "seek midi to start") {
+        mode = Mode::stopped;
+        notifyPending = false;
+        return Rewind() ? 0 : MCIERR_INVALID_FILE;
+    }
+    if (command == "play midi" || command == "play midi notify") {
+        fluid_player_play(player);
+        mode = Mode::playing;
+        notifyPending = command == "play midi notify";
+        return 0;
+    }
+    if (command == "stop midi") {
+        fluid_player_stop(player);
+        fluid_synth_all_notes_off(synth, -1);
+        mode = Mode::stopped;
+        notifyPending = false;
+        return 0;
+    }
+    if (command == "close midi") {
+        delete_fluid_player(player);
+        player = nullptr;
+        fluid_synth_all_notes_off(synth, -1);
+        piece->clear();
+        mode = Mode::closed;
+        notifyPending = false;
+        return 0;
+    }
+    // "status midi mode"
+    const char* answer = mode == Mode::playing ? "playing" : "stopped";
+    if (reply != nullptr && replySize > 0) {
+        std::snprintf(reply, static_cast<size_t>(replySize), "%s", answer);
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint32_t MciSendString(const char* text, char* reply, int replySize) {
+    if (reply != nullptr && replySize > 0) reply[0] = '\0';
+    if (text == nullptr) return MCIERR_UNRECOGNIZED_COMMAND;
+    const std::string command = text;
+    {
+        std::lock_guard guard(midiLock);
+        if (trace != nullptr) trace->push_back(command);
+    }
+    constexpr std::string_view openHead = "open \"";
+    constexpr std::string_view openTail = "\" type sequencer alias midi";
+    if (command.starts_with(openHead)) {
+        const size_t close = command.find('"', openHead.size());
+        if (close == std::string::npos || command.compare(close, std::string::npos, openTail) != 0) {
+            return MCIERR_UNRECOGNIZED_COMMAND;
+        }
+        return Open(command.substr(openHead.size(), close - openHead.size()));
+    }
+    static const char* const known[] = {"seek midi to start", "play midi", "play midi notify",
+                                        "stop midi", "close midi", "status midi mode"};
+    for (const char* form : known) {
+        if (command == form) return Command(command, reply, replySize);
+    }
+    return MCIERR_UNRECOGNIZED_COMMAND;
+}
+
+void SetMciTrace(std::vector<std::string>* commands) {
+    std::lock_guard guard(midiLock);
+    trace = commands;
+}
+
+bool ValidMidi(const uint8_t* bytes, uint64_t size) {
+    if (size < 14 || std::memcmp(bytes, "MThd", 4) != 0) return false;
+    const uint32_t headerSize = Big32(bytes + 4);
+    if (headerSize < 6 || headerSize > size - 8) return false;
+    const uint32_t format = Big16(bytes + 8);
+    const uint32_t tracks = Big16(bytes + 10);
+    const uint32_t division = Big16(bytes + 12);
+    if (format > 2 || tracks == 0 || division == 0) return false;
+    uint64_t at = 8 + uint64_t{headerSize};
+    uint32_t found = 0;
+    while (found < tracks && size - at >= 8) {
+        const uint32_t length = Big32(bytes + at + 4);
+        if (length > size - at - 8) return false;
+        if (std::memcmp(bytes + at, "MTrk", 4) == 0) {
+            if (!ValidTrack(bytes + at + 8, length)) return false;
+            ++found;
+        }
+        at += 8 + uint64_t{length};
+    }
+    return found == tracks;
+}
+
+}  // namespace platform
