@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,13 +17,18 @@ namespace platform {
 namespace {
 
 // The lock is an abstract Unix socket (it vanishes with its holder, so no
-// stale lock survives a crash), named from the title and the user id.
+// stale lock survives a crash), named from the title, the user id and the
+// display: one copy per user's desktop session, as the old session-wide
+// mutex allowed.
 int lockSocket = -1;
 
 bool LockAddress(const char* cp932Name, sockaddr_un* address, socklen_t* length) {
     std::string name;
     if (!Cp932ToUtf8(cp932Name ? cp932Name : "", &name)) return false;
     name += ":VoMutex:" + std::to_string(getuid());
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (!display || !display[0]) display = std::getenv("DISPLAY");
+    if (display) name += std::string(":") + display;
     std::memset(address, 0, sizeof *address);
     address->sun_family = AF_UNIX;
     // sun_path[0] stays 0: the abstract namespace. Over-long names are cut.

@@ -1,5 +1,5 @@
-// One running copy per user: a lock named from the title. A second copy asks
-// the first to bring its window to the front.
+// One running copy per user and display: a lock named from the title. A
+// second copy asks the first to bring its window to the front.
 #pragma once
 
 namespace platform {
