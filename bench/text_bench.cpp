@@ -31,7 +31,10 @@ BENCHMARK(BM_DebugPrintLine);
 void BM_DebugPrintJapanese(benchmark::State& state) {
     EnsureTextDisplay();
     for (auto _ : state)
-        DebugPrint(10, 40, "\x83\x68\x83\x89\x83\x53\x83\x93\x82\xcc" "HP=%d", 12);  // ドラゴンの
+        DebugPrint(10, 40,
+                   "\x83\x68\x83\x89\x83\x53\x83\x93\x82\xcc"
+                   "HP=%d",
+                   12);  // ドラゴンの
 }
 BENCHMARK(BM_DebugPrintJapanese);
 

@@ -59,15 +59,16 @@ void ConvertRow(const uint8_t* row, int depth, int width, std::vector<uint8_t>* 
     for (int x = 0; x < width; ++x, bgr += 3) {
         int r, g, b;
         if (depth == 16) {
-            const uint8_t* rgb = pixelToRgb5 + 3 * reinterpret_cast<const uint16_t*>(row)[x];
+            const uint8_t* rgb =
+                pixelToRgb5 + std::size_t{3} * reinterpret_cast<const uint16_t*>(row)[x];
             r = rgb[0] << 3;
             g = rgb[1] << 3;
             b = rgb[2] << 3;
         } else {
             uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
-            r = (p >> pixelFormat.shiftR) & 255;
-            g = (p >> pixelFormat.shiftG) & 255;
-            b = (p >> pixelFormat.shiftB) & 255;
+            r = static_cast<int>((p >> pixelFormat.shiftR) & 255);
+            g = static_cast<int>((p >> pixelFormat.shiftG) & 255);
+            b = static_cast<int>((p >> pixelFormat.shiftB) & 255);
         }
         bgr[0] = static_cast<uint8_t>(b);
         bgr[1] = static_cast<uint8_t>(g);

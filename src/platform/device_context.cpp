@@ -42,7 +42,8 @@ int Channel(uint32_t pixel, uint32_t mask) {
     int shift = __builtin_ctz(mask);
     int bits = __builtin_popcount(mask);
     uint32_t value = (pixel & mask) >> shift;
-    return bits >= 8 ? static_cast<int>(value >> (bits - 8)) : static_cast<int>(value << (8 - bits));
+    return bits >= 8 ? static_cast<int>(value >> (bits - 8))
+                     : static_cast<int>(value << (8 - bits));
 }
 
 // Steps a one-pixel line from (x1, y1) towards (x2, y2), leaving out the end.
@@ -180,7 +181,8 @@ void Outline(DeviceContext* dc, const std::vector<DcPoint>& points, bool closed,
 }  // namespace
 
 uint32_t DcPixel(const DeviceContext* dc, uint32_t color) {
-    return MapRgb(FormatOf(dc->surface), color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return MapRgb(FormatOf(dc->surface), static_cast<int>(color & 0xFF),
+                  static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF));
 }
 
 void FillBox(DeviceContext* dc, int left, int top, int right, int bottom, uint32_t pixel) {
@@ -223,7 +225,8 @@ void PaintMask(DeviceContext* dc, int x, int y, const uint8_t* mask, int w, int 
 }
 
 DeviceContext* OpenDeviceContext(Surface* surface) {
-    if (!surface || !surface->pixels || (surface->bitsPerPixel != 16 && surface->bitsPerPixel != 32))
+    if (!surface || !surface->pixels ||
+        (surface->bitsPerPixel != 16 && surface->bitsPerPixel != 32))
         return nullptr;
     // The old defaults: black text on an opaque white background.
     return new DeviceContext{surface, 0x000000, 0xFFFFFF, kOpaque, nullptr};
@@ -235,9 +238,15 @@ void CloseDeviceContext(DeviceContext* dc) {
     delete dc;
 }
 
-void SetTextColor(DeviceContext* dc, uint32_t color) { dc->textColor = color; }
-void SetBkColor(DeviceContext* dc, uint32_t color) { dc->bkColor = color; }
-void SetBkMode(DeviceContext* dc, int mode) { dc->bkMode = mode; }
+void SetTextColor(DeviceContext* dc, uint32_t color) {
+    dc->textColor = color;
+}
+void SetBkColor(DeviceContext* dc, uint32_t color) {
+    dc->bkColor = color;
+}
+void SetBkMode(DeviceContext* dc, int mode) {
+    dc->bkMode = mode;
+}
 
 void Line(DeviceContext* dc, int x1, int y1, int x2, int y2, const Pen& pen) {
     Outline(dc, {{x1, y1}, {x2, y2}}, false, pen);
@@ -288,7 +297,9 @@ void PolyBezier(DeviceContext* dc, const DcPoint* points, int count, const Pen& 
     Outline(dc, line, false, pen);
 }
 
-void SetPixel(DeviceContext* dc, int x, int y, uint32_t color) { Put(dc, x, y, DcPixel(dc, color)); }
+void SetPixel(DeviceContext* dc, int x, int y, uint32_t color) {
+    Put(dc, x, y, DcPixel(dc, color));
+}
 
 uint32_t GetPixel(DeviceContext* dc, int x, int y) {
     const Surface* s = dc->surface;
@@ -303,7 +314,8 @@ void InvertRect(DeviceContext* dc, int left, int top, int right, int bottom) {
     Surface* s = dc->surface;
     uint32_t bits = s->maskR | s->maskG | s->maskB;
     for (int y = std::max(top, 0); y < std::min(bottom, s->height); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, s->width); ++x) Put(dc, x, y, Get(s, x, y) ^ bits);
+        for (int x = std::max(left, 0); x < std::min(right, s->width); ++x)
+            Put(dc, x, y, Get(s, x, y) ^ bits);
 }
 
 }  // namespace platform

@@ -54,7 +54,8 @@ constexpr char kAutohintRule[] =
     "</match></fontconfig>";
 
 constexpr char kPresetMincho[] = "\x95\x57\x8f\x80\x96\xbe\x92\xa9";  // 標準明朝
-constexpr char kPresetGothic[] = "\x95\x57\x8f\x80\x83\x53\x83\x56\x83\x62\x83\x4e";  // 標準ゴシック
+constexpr char kPresetGothic[] =
+    "\x95\x57\x8f\x80\x83\x53\x83\x56\x83\x62\x83\x4e";  // 標準ゴシック
 
 constexpr int kDefaultCell = 16;
 constexpr std::size_t kCachedFonts = 32;
@@ -197,9 +198,10 @@ Glyph RenderGlyph(Font* font, const char* bytes, int length) {
         [&](const uint8_t* data, int stride) {
             glyph.width = ink.width;
             glyph.height = ink.height;
-            for (int y = 0; y < ink.height; ++y)
-                font->bits.insert(font->bits.end(), data + y * stride,
-                                  data + y * stride + ink.width);
+            for (int y = 0; y < ink.height; ++y) {
+                const uint8_t* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+                font->bits.insert(font->bits.end(), row, row + ink.width);
+            }
         });
     g_object_unref(layout);
     return glyph;
@@ -253,7 +255,8 @@ Font* CurrentFont(DeviceContext* dc) {
 // The UTF-8 of the characters before the first one that does not convert.
 std::string ToUtf8(Font* font, const char* text, int length) {
     int used = 0;
-    WalkGlyphs(font, text, length, [](const Glyph&, int) {}, &used);
+    WalkGlyphs(
+        font, text, length, [](const Glyph&, int) {}, &used);
     std::string utf8;
     Cp932ToUtf8(std::string(text, static_cast<std::size_t>(used)), &utf8);
     return utf8;
@@ -322,7 +325,9 @@ void RotatedTextOut(DeviceContext* dc, Font* font, int x, int y, const char* tex
     g_object_unref(context);
 }
 
-bool SameKey(const LogFont& a, const LogFont& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameKey(const LogFont& a, const LogFont& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace
 
@@ -386,9 +391,9 @@ void EnumerateFontFaces(bool (*visit)(const char* name, uint8_t charSet, void* u
         FcBool symbol = FcFalse;
         FcPatternGetBool(set->fonts[i], FC_SYMBOL, 0, &symbol);
         FcLangSet* langs = nullptr;
-        bool japanese = FcPatternGetLangSet(set->fonts[i], FC_LANG, 0, &langs) == FcResultMatch &&
-                        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) ==
-                            FcLangEqual;
+        bool japanese =
+            FcPatternGetLangSet(set->fonts[i], FC_LANG, 0, &langs) == FcResultMatch &&
+            FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
         faces.push_back({name, static_cast<uint8_t>(symbol ? 2 : japanese ? 128 : 0)});
     }
     FcFontSetDestroy(set);
@@ -484,8 +489,8 @@ int DrawTextBox(DeviceContext* dc, int left, int top, int right, int bottom, con
                 } while (pango_layout_iter_next_line(iter));
             },
             [&](const uint8_t* data, int stride) {
-                PaintMask(dc, clipLeft, clipTop, data, clipRight - clipLeft,
-                          clipBottom - clipTop, stride, DcPixel(dc, dc->textColor));
+                PaintMask(dc, clipLeft, clipTop, data, clipRight - clipLeft, clipBottom - clipTop,
+                          stride, DcPixel(dc, dc->textColor));
             });
         pango_layout_iter_free(iter);
     }

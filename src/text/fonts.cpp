@@ -22,7 +22,7 @@ namespace {
 // The description lives for the whole run; EnumerateFonts zero-fills it.
 platform::LogFont fontRecord;
 
-constexpr char kFaceMincho[] = "\x95\x57\x8f\x80\x96\xbe\x92\xa9";  // 標準明朝
+constexpr char kFaceMincho[] = "\x95\x57\x8f\x80\x96\xbe\x92\xa9";                  // 標準明朝
 constexpr char kFaceGothic[] = "\x95\x57\x8f\x80\x83\x53\x83\x56\x83\x62\x83\x4e";  // 標準ゴシック
 constexpr uint8_t kShiftJisCharSet = 128;
 constexpr uint8_t kSymbolCharSet = 2;
@@ -65,8 +65,8 @@ void FillDescription(int height, int angle, int weight, int italic, int underlin
     fontDesc->height = height;
     currentFontHeight = height;
     fontDesc->weight = weight == 0 ? 400 : weight == 1 ? 700 : 0;
-    fontDesc->escapement = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{angle} * 10, INT32_MIN, INT32_MAX));
+    fontDesc->escapement =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{angle} * 10, INT32_MIN, INT32_MAX));
     fontDesc->width = 0;
     fontDesc->italic = static_cast<uint8_t>(italic);
     fontDesc->underline = static_cast<uint8_t>(underline);
@@ -143,15 +143,16 @@ void SetFont(int face, int height, int angle, int weight, int italic, int underl
     OpenTextPass(kBackBufferTarget);
 }
 
-void SetFontByName(const char* name, int height, int angle, int weight, int italic,
-                   int underline) {
+void SetFontByName(const char* name, int height, int angle, int weight, int italic, int underline) {
     NamedFace(name ? name : "");
     FillDescription(height, angle, weight, italic, underline);
     LookUpCharSet();
     OpenTextPass(kBackBufferTarget);
 }
 
-void EndFont() { CloseTextPass(); }
+void EndFont() {
+    CloseTextPass();
+}
 
 void SetBufferFont(int face, int size) {
     PresetFace(face);
@@ -166,7 +167,9 @@ void SetBufferFontByName(const char* name, int size) {
     OpenTextPass(voDraw::fontBufferObject);
 }
 
-void EndBufferFont() { CloseTextPass(); }
+void EndBufferFont() {
+    CloseTextPass();
+}
 
 void SetTextColors(uint32_t textColor, uint32_t backColor, int transparent) {
     currentTextColor = textColor;

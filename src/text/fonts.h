@@ -35,8 +35,7 @@ void FreeFontList();
 // face: 0 "標準明朝", 1 "標準ゴシック", other values keep the previous face.
 // weight: 0 normal, 1 bold, other values the default. angle in degrees.
 void SetFont(int face, int height, int angle, int weight, int italic, int underline);
-void SetFontByName(const char* name, int height, int angle, int weight, int italic,
-                   int underline);
+void SetFontByName(const char* name, int height, int angle, int weight, int italic, int underline);
 void EndFont();
 // The font buffer's pass, at twice the size for the smooth text renderer.
 void SetBufferFont(int face, int size);

@@ -31,8 +31,7 @@ constexpr const char* kHangingChars[] = {
     "\x81\x66",  // ’
     "\x81\x69",  // （
     "\x81\x76",  // 」
-    ",",
-    ".",
+    ",",        ".",
     "\x81\x40",  // ideographic space
     " ",
 };
@@ -194,7 +193,8 @@ struct Pixels16 {
     }
     static void Write(uint8_t* p, const int c[3]) {
         const voDraw::PixelFormatValues& f = voDraw::pixelFormat;
-        uint16_t v = static_cast<uint16_t>(c[0] << f.shift5R | c[1] << f.shift5G | c[2] << f.shift5B);
+        uint16_t v =
+            static_cast<uint16_t>(c[0] << f.shift5R | c[1] << f.shift5G | c[2] << f.shift5B);
         std::memcpy(p, &v, sizeof v);
     }
 };
@@ -206,9 +206,9 @@ struct Pixels32 {
         uint32_t v;
         std::memcpy(&v, p, sizeof v);
         const voDraw::PixelFormatValues& f = voDraw::pixelFormat;
-        c[0] = (v >> f.shiftR) & 255;
-        c[1] = (v >> f.shiftG) & 255;
-        c[2] = (v >> f.shiftB) & 255;
+        c[0] = static_cast<int>((v >> f.shiftR) & 255);
+        c[1] = static_cast<int>((v >> f.shiftG) & 255);
+        c[2] = static_cast<int>((v >> f.shiftB) & 255);
         return v != 0;
     }
     static void Write(uint8_t* p, const int c[3]) {
@@ -455,8 +455,7 @@ void ReduceTextStrip(int dx, int dy, int sx, int sy, int sRight, int sBottom) {
         int depth = voDraw::ColorDepth();
         int bits = depth == 16 ? 16 : depth == 32 ? 32 : 24;
         // Never address wider pixels than the surfaces hold.
-        if (bits > std::min({source->bitsPerPixel, layer->bitsPerPixel, back->bitsPerPixel}))
-            w = 0;
+        if (bits > std::min({source->bitsPerPixel, layer->bitsPerPixel, back->bitsPerPixel})) w = 0;
         ReduceStripPixels(depth, {sourcePixels, source->pitch}, {layerPixels, layer->pitch},
                           {backPixels, back->pitch}, dx, dy, sx, sy, sRight, sBottom, w, h);
     }

@@ -1,7 +1,5 @@
 // Pixels, lines, rectangles, polygons, curves and the frame-rate overlay on
 // the back buffer, at both display depths.
-#include "draw/primitives.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "draw/draw.h"
+#include "draw/primitives.h"
 #include "platform/clock.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -27,7 +26,9 @@ void UseDisplay(int depth) {
     voDraw::Clear();
 }
 
-uint32_t At(int x, int y) { return platform::ReadPixel(voDraw::backSurface, x, y); }
+uint32_t At(int x, int y) {
+    return platform::ReadPixel(voDraw::backSurface, x, y);
+}
 
 uint32_t PixelOf(uint32_t color) {
     const platform::Surface* s = voDraw::backSurface;

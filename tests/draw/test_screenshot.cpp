@@ -1,7 +1,5 @@
 // The screenshot writer: the header layout, row padding, both depths, a
 // round trip through the picture loader, and the failures.
-#include "draw/screenshot.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "draw/draw.h"
+#include "draw/screenshot.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "system/services.h"
@@ -79,10 +78,22 @@ TEST_P(Screenshot, HeaderAndRowsForWidths800And801) {
             size_t at;
             int size;
             uint32_t value;
-        } fields[] = {{2, 4, 58 + c.rowSize * 600}, {6, 2, 0}, {8, 2, 0}, {10, 4, 58},
-                      {14, 4, 40}, {18, 4, uint32_t(c.width)}, {22, 4, 600}, {26, 2, 1},
-                      {28, 2, 24}, {30, 4, 0}, {34, 4, c.rowSize * 600}, {38, 4, 2834},
-                      {42, 4, 2834}, {46, 4, 0}, {50, 4, 0}, {54, 4, 0}};
+        } fields[] = {{2, 4, 58 + c.rowSize * 600},
+                      {6, 2, 0},
+                      {8, 2, 0},
+                      {10, 4, 58},
+                      {14, 4, 40},
+                      {18, 4, uint32_t(c.width)},
+                      {22, 4, 600},
+                      {26, 2, 1},
+                      {28, 2, 24},
+                      {30, 4, 0},
+                      {34, 4, c.rowSize * 600},
+                      {38, 4, 2834},
+                      {42, 4, 2834},
+                      {46, 4, 0},
+                      {50, 4, 0},
+                      {54, 4, 0}};
         for (const Field& f : fields) EXPECT_EQ(Le(b, f.at, f.size), f.value) << f.at;
         if (c.width == 800) {
             EXPECT_EQ(b.size(), 1440058u);
@@ -92,7 +103,7 @@ TEST_P(Screenshot, HeaderAndRowsForWidths800And801) {
         for (int row = 0; row < 600; ++row) {
             int y = 599 - row;
             size_t at = 58 + row * size_t{c.rowSize};
-            ASSERT_EQ(b[at + 2], 0) << row;                  // red of x = 0
+            ASSERT_EQ(b[at + 2], 0) << row;  // red of x = 0
             ASSERT_EQ(b[at + 1], (y & 255) & (GetParam() == 16 ? 0xF8 : 0xFF)) << row;
             ASSERT_EQ(b[at + 0], ((3 * y) & 255) & scale) << row;
             for (size_t pad = c.width * 3; pad < c.rowSize; ++pad) ASSERT_EQ(b[at + pad], 0);

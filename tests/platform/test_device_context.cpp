@@ -1,13 +1,12 @@
 // The device context on software surfaces: exact colours, cell placement,
 // extents, boxed text, rotation, and the shapes' pixel rules.
-#include "platform/device_context.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 #include <string>
 
+#include "platform/device_context.h"
 #include "platform/surface.h"
 
 using namespace platform;
@@ -113,11 +112,14 @@ TEST(DeviceContextText, ExtentIsAdvanceByCellHeight) {
         int width;
     } cases[] = {
         {12, "A", -1, 6},
-        {12, "\x82\xa0", -1, 12},          // あ
-        {24, "A\x82\xa0", -1, 36},         // Aあ
-        {12, "AB\x81", -1, 12},            // a lead byte with no trail byte ends the text
-        {12, "A\x85\x40" "B", -1, 6},      // not CP932: drawn as far as it converts
-        {12, "\x82\xa0\x82\xa0", 3, 12},   // the length cuts the second character
+        {12, "\x82\xa0", -1, 12},   // あ
+        {24, "A\x82\xa0", -1, 36},  // Aあ
+        {12, "AB\x81", -1, 12},     // a lead byte with no trail byte ends the text
+        {12,
+         "A\x85\x40"
+         "B",
+         -1, 6},                          // not CP932: drawn as far as it converts
+        {12, "\x82\xa0\x82\xa0", 3, 12},  // the length cuts the second character
     };
     for (const Case& k : cases) {
         c.UseFont(k.height);
@@ -217,8 +219,9 @@ TEST(DeviceContextShapes, HatchGapsFollowTheBackgroundMode) {
         for (int y = 1; y < 15; ++y)
             for (int x = 1; x < 15; ++x) {
                 bool line = ((x - y) & 7) == 0 || ((x + y) & 7) == 7;
-                uint32_t expected = line ? c.Pixel(0xFF0000)
-                                         : mode == kOpaque ? c.Pixel(0x00FF00) : 0;
+                uint32_t expected = line              ? c.Pixel(0xFF0000)
+                                    : mode == kOpaque ? c.Pixel(0x00FF00)
+                                                      : 0;
                 ASSERT_EQ(ReadPixel(c.surface, x, y), expected) << x << "," << y;
             }
         EXPECT_EQ(ReadPixel(c.surface, 0, 7), c.Pixel(0x0000FF));
@@ -277,8 +280,8 @@ TEST(DeviceContextFonts, EnumerationReportsJapaneseFaces) {
     EXPECT_TRUE(seen.gothic);
     EXPECT_EQ(seen.gothicSet, 128);
     int visits = 0;
-    EnumerateFontFaces([](const char*, uint8_t, void* user) { return ++*static_cast<int*>(user) < 2; },
-                       &visits);
+    EnumerateFontFaces(
+        [](const char*, uint8_t, void* user) { return ++*static_cast<int*>(user) < 2; }, &visits);
     EXPECT_EQ(visits, std::min(2, seen.count));
 }
 

@@ -10,13 +10,14 @@
 #include "platform/window.h"
 
 inline void BringUpDisplay() {
-    static bool up =
-        (platform::HasMainWindow() || platform::CreateMainWindow("text", 800, 600)) &&
-        voDraw::Screen(800, 600, 1) == 1;
+    static bool up = (platform::HasMainWindow() || platform::CreateMainWindow("text", 800, 600)) &&
+                     voDraw::Screen(800, 600, 1) == 1;
     (void)up;
 }
 
-inline uint32_t BackPixel(int x, int y) { return platform::ReadPixel(voDraw::backSurface, x, y); }
+inline uint32_t BackPixel(int x, int y) {
+    return platform::ReadPixel(voDraw::backSurface, x, y);
+}
 
 inline uint32_t PixelOf(uint32_t color) {
     const platform::Surface* s = voDraw::backSurface;

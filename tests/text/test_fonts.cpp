@@ -1,6 +1,4 @@
 // Font setters, the font list, simple text and the debug print.
-#include "text/fonts.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,11 +6,12 @@
 #include <string>
 
 #include "text/display_fixture.h"
+#include "text/fonts.h"
 #include "text/text_internal.h"
 
 namespace {
 
-constexpr char kMincho[] = "\x95\x57\x8f\x80\x96\xbe\x92\xa9";  // 標準明朝
+constexpr char kMincho[] = "\x95\x57\x8f\x80\x96\xbe\x92\xa9";                  // 標準明朝
 constexpr char kGothic[] = "\x95\x57\x8f\x80\x83\x53\x83\x56\x83\x62\x83\x4e";  // 標準ゴシック
 
 class Fonts : public ::testing::Test {
@@ -38,18 +37,18 @@ TEST_F(Fonts, SettersWriteOnlyTheirFields) {
         int underline;
         int charSet;
     } cases[] = {
-        {"a first setter with face 2 leaves the name empty", [] { SetFont(2, 16, 0, 0, 0, 0); },
-         "", 16, 400, 0, 0, 0, 128},
+        {"a first setter with face 2 leaves the name empty", [] { SetFont(2, 16, 0, 0, 0, 0); }, "",
+         16, 400, 0, 0, 0, 128},
         {"face 2 keeps the previous face",
          [] {
              SetFont(0, 16, 0, 0, 0, 0);
              SetFont(2, 20, 0, 1, 1, 1);
          },
          kMincho, 20, 700, 0, 1, 1, 128},
-        {"weight selector 2 is the default weight", [] { SetFont(1, 12, 0, 2, 0, 0); }, kGothic,
-         12, 0, 0, 0, 0, 128},
-        {"degrees become tenths", [] { SetFont(1, 12, 90, 0, 0, 0); }, kGothic, 12, 400, 900, 0,
-         0, 128},
+        {"weight selector 2 is the default weight", [] { SetFont(1, 12, 0, 2, 0, 0); }, kGothic, 12,
+         0, 0, 0, 0, 128},
+        {"degrees become tenths", [] { SetFont(1, 12, 90, 0, 0, 0); }, kGothic, 12, 400, 900, 0, 0,
+         128},
         {"the buffer font is twice the size, upright and plain",
          [] {
              SetFont(0, 12, 45, 1, 1, 1);
@@ -119,14 +118,16 @@ TEST_F(Fonts, DebugPrintIsWhiteOnANavyBoxAtItsPoint) {
     EXPECT_EQ(box.bottom, 32);
     EXPECT_EQ(values, (std::set<uint32_t>{PixelOf(0xFFFFFF), PixelOf(0x800000)}));
     EXPECT_EQ(BackPixel(10, 20), PixelOf(0x800000));  // the cell's corner is background
-    EXPECT_EQ(textPass.dc, nullptr);                   // the print closed its own pass
+    EXPECT_EQ(textPass.dc, nullptr);                  // the print closed its own pass
 }
 
 TEST_F(Fonts, DebugPrintCutsLongTextsBetweenCharacters) {
     // Control bytes draw nothing and take no room, so the kept tail shows
     // as the width of the box.
     std::string fits(257, '\x01');
-    fits += "\x82\xa0" "B";  // あ ends at byte 259; B is cut
+    fits +=
+        "\x82\xa0"
+        "B";  // あ ends at byte 259; B is cut
     DebugPrint(0, 0, "%s", fits.c_str());
     EXPECT_EQ(DrawnBox().right, 12);
 

@@ -1,7 +1,5 @@
 // The glyph-by-glyph renderer: line breaking, hanging marks, effects, the
 // colour floor, the reveal, and the 2:1 smoothing arithmetic.
-#include "text/text_renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "system/frame_clock.h"
 #include "text/display_fixture.h"
 #include "text/fonts.h"
+#include "text/text_renderer.h"
 
 namespace {
 
@@ -118,8 +117,8 @@ TEST_F(Renderer, TheColourFloorKeepsTextOffTheKey) {
     struct Case {
         uint32_t color;
         uint32_t after;
-    } cases[] = {{0x000008, 0x101010}, {0x000010, 0x000010}, {0x0F0F0F, 0x101010},
-                 {0x100000, 0x100000}};
+    } cases[] = {
+        {0x000008, 0x101010}, {0x000010, 0x000010}, {0x0F0F0F, 0x101010}, {0x100000, 0x100000}};
     for (const Case& c : cases) {
         SetFont(1, 12, 0, 0, 0, 0);
         SetTextColors(c.color, c.color, 1);
