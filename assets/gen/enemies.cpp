@@ -127,8 +127,13 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
                      false);
             break;
         case Kind::Guard:
-            Part(cr, [&](cairo_t* c) { RoundRect(c, cx - r - 2, cy - r - 3, 2 * r + 4, r + 4, 4); },
-                 look.cloth, 2);
+            // A kettle helmet: a steel dome over a wide brim.
+            Part(cr, [&](cairo_t* c) { Ellipse(c, cx, cy - 3, r + 5, 4); }, kSteel, 1);
+            Part(cr, [&](cairo_t* c) {
+                cairo_new_sub_path(c);
+                cairo_arc(c, cx, cy - 3, r + 1, kPi, 2 * kPi);
+                cairo_close_path(c);
+            }, kSteel, 2);
             Part(cr, [&](cairo_t* c) { Ellipse(c, cx, cy - r - 3, 2, 2); }, kGold, 1);
             break;
     }
@@ -138,9 +143,12 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
         const double ex = cx + turn.X(phi, r * 0.9), ey = cy + 1;
         switch (p.face) {
             case Face::Angry:
+                // Monsters glare yellow, soldiers have the whites of their eyes.
                 Flat(cr, [&](cairo_t* c) { RoundRect(c, ex - 1.5, ey - 2, 3, 4, 1); },
-                     db32::kGoldenFizz);
-                Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 0.5 + turn.X(0, 1), ey - 1, 1, 2); },
+                     look.kind == Kind::Imp || look.kind == Kind::Archer ? db32::kGoldenFizz
+                                                                          : db32::kWhite,
+                     false);
+                Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 0.5 + turn.X(0, 1), ey - 1, 2, 3); },
                      kOutline, false);
                 Flat(cr, [&](cairo_t* c) {
                     const double in = phi < 0 ? 1 : -1;
