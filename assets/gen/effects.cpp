@@ -1,5 +1,6 @@
 // Projectiles: the archers' arrows and the dragon's fireballs and breath.
 // Fire is hard-edged tongues in four warm tones; its frames move the shapes.
+#include <algorithm>
 #include <cmath>
 
 #include "picture.h"
@@ -108,58 +109,61 @@ void DrawFireballs() {
     pic.Save("BMP/boss01/dragon_fireball.BMP", kCell, kCell);
 }
 
-// The breath: a roaring column of fire poured from above that spreads into
-// billows on the ground; its hit area is the circle the cell encloses.
+// A flame tongue standing on (x, base), `width` wide, `height` tall, its
+// tip leaning sideways by `lean`.
+void Tongue(cairo_t* cr, double x, double base, double width, double height, double lean) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x - width / 2, base);
+    cairo_curve_to(cr, x - width / 2, base - height * 0.45, x + lean * 0.3 - width * 0.15,
+                   base - height * 0.7, x + lean, base - height);
+    cairo_curve_to(cr, x + lean * 0.4 + width * 0.2, base - height * 0.65, x + width / 2,
+                   base - height * 0.4, x + width / 2, base);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// The breath: a roaring blaze that fills the circle its hit test uses, a
+// burning mass with tongues leaping up; each frame the tongues rise, fall
+// and lean differently.
 void DrawBreath() {
     constexpr int kCell = 350;
     Picture pic(kCell * 3, kCell, Key::Black);
     cairo_t* cr = pic.cr();
     const uint32_t tones[4] = {kBrown, kTahitiGold, kGoldenFizz, kPancho};
     for (int column = 0; column < 3; ++column) {
-        const double left = kCell * column, phase = column * 2.2;
+        const double left = kCell * column, phase = column * 2.094;
         for (int k = 0; k < 4; ++k) {
-            const double shrink = k * 26.0;
-            cairo_new_path(cr);
-            // The stream from the top, widening as it falls.
-            const double topHalf = 34 - k * 7, bottomHalf = 150 - shrink;
-            const int steps = 40;
-            for (int i = 0; i <= steps; ++i) {
-                const double t = double(i) / steps, y = 4 + k * 6 + t * 250;
-                const double half = topHalf + (bottomHalf - topHalf) * t * t +
-                                    10 * std::sin(t * 9 + phase + k);
-                if (i == 0) cairo_move_to(cr, left + 175 - half, y);
-                else cairo_line_to(cr, left + 175 - half, y);
-            }
-            for (int i = steps; i >= 0; --i) {
-                const double t = double(i) / steps, y = 4 + k * 6 + t * 250;
-                const double half = topHalf + (bottomHalf - topHalf) * t * t +
-                                    10 * std::sin(t * 9 + phase * 1.3 + k + 1.7);
-                cairo_line_to(cr, left + 175 + half, y);
-            }
-            cairo_close_path(cr);
             SetColor(cr, tones[k]);
+            const double rx = 158 - k * 34, ry = 112 - k * 24, cy = 228 + k * 10;
+            cairo_save(cr);
+            cairo_translate(cr, left + 175, cy);
+            cairo_scale(cr, rx, ry);
+            cairo_new_path(cr);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
             cairo_fill(cr);
-            // Billows where the fire meets the ground, rolling outward frame by frame.
-            for (int b = 0; b < 7; ++b) {
-                const double a = M_PI * (b + 0.5) / 7;
-                const double roll = std::fmod(column * 0.33 + b * 0.17, 1.0);
-                const double bx = left + 175 - std::cos(a) * (120 - shrink) * (0.8 + 0.25 * roll);
-                const double by = 250 + std::sin(a) * (55 - k * 10) + roll * 10;
-                const double br = (46 - k * 10) * (0.8 + 0.3 * std::sin(phase + b));
-                cairo_new_path(cr);
-                cairo_arc(cr, bx, by, std::max(6.0, br), 0, 2 * M_PI);
-                cairo_fill(cr);
+            // Tongues across the top of the mass, tallest in the middle.
+            const int count = 9 - k * 2;
+            for (int t = 0; t < count; ++t) {
+                const double u = (t + 0.5) / count * 2 - 1;  // -1 .. 1 across
+                const double x = left + 175 + u * rx * 0.82 + 8 * std::sin(phase + t * 1.3);
+                const double base = cy - ry * std::sqrt(std::max(0.0, 1 - u * u * 0.67)) + 20;
+                const double reach = (1 - 0.55 * u * u) * (150 - k * 28);
+                const double height = reach * (0.7 + 0.3 * std::sin(phase * 1.0 + t * 2.3 + k));
+                const double width = rx * 2 / count * 1.25;
+                Tongue(cr, x, base, width, height, 14 * std::sin(phase + t * 0.9 + k * 0.5));
             }
         }
-        // Tongues licking up out of the stream.
-        for (int t = 0; t < 6; ++t) {
-            const double x = left + 175 + (t - 2.5) * 42 + 12 * std::sin(phase + t);
-            const double y = 150 + ((t * 37 + column * 53) % 80);
-            SetColor(cr, t % 2 ? kGoldenFizz : kTahitiGold);
+        // Embers flung up, a different place each frame.
+        for (int e = 0; e < 10; ++e) {
+            const double x = left + 40 + std::fmod(e * 83.0 + column * 47.0, 270.0);
+            const double y = 30 + std::fmod(e * 57.0 + column * 71.0, 110.0);
+            SetColor(cr, e % 2 ? kGoldenFizz : kTahitiGold);
             cairo_new_path(cr);
-            cairo_move_to(cr, x - 10, y + 20);
-            cairo_curve_to(cr, x - 8, y, x + 4, y - 10, x + 2, y - 34);
-            cairo_curve_to(cr, x + 12, y - 8, x + 12, y + 8, x + 10, y + 20);
+            cairo_move_to(cr, x, y - 4);
+            cairo_line_to(cr, x + 3, y);
+            cairo_line_to(cr, x, y + 4);
+            cairo_line_to(cr, x - 3, y);
             cairo_close_path(cr);
             cairo_fill(cr);
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace gen {
@@ -183,16 +184,22 @@ std::vector<uint32_t> Picture::Finish() {
     const int stride = cairo_image_surface_get_stride(surface_) / 4;
     const uint32_t key = KeyColor(key_);
     std::vector<uint32_t> rgb(size_t(width_) * height_);
+    // Drawings hold few distinct colours: remember each one's palette match.
+    std::unordered_map<uint32_t, uint32_t> nearest;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             uint32_t argb = pixels[y * stride + x];
             uint32_t alpha = argb >> 24;
             uint32_t out = key;
             if (alpha >= 128) {
-                auto channel = [&](int shift) {
-                    return std::min<uint32_t>(255, ((argb >> shift) & 0xff) * 255 / alpha);
-                };
-                out = NearestPaletteColor((channel(16) << 16) | (channel(8) << 8) | channel(0));
+                auto [it, added] = nearest.try_emplace(argb, 0);
+                if (added) {
+                    auto channel = [&](int shift) {
+                        return std::min<uint32_t>(255, ((argb >> shift) & 0xff) * 255 / alpha);
+                    };
+                    it->second = NearestPaletteColor((channel(16) << 16) | (channel(8) << 8) | channel(0));
+                }
+                out = it->second;
             }
             rgb[size_t(y) * width_ + x] = out;
         }

@@ -16,6 +16,7 @@ constexpr GroundChar kGroundChars[] = {
     {'.', Ground::Grass}, {',', Ground::Flowers}, {'=', Ground::Path},  {'~', Ground::Water},
     {'#', Ground::Rock},  {'B', Ground::Bridge},  {'_', Ground::Floor}, {'W', Ground::Wall},
     {'%', Ground::Lair},  {'^', Ground::Forest},  {':', Ground::Carpet},
+    {'"', Ground::Moss},
 };
 
 struct PropChar {

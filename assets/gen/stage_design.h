@@ -16,7 +16,7 @@ constexpr int kTilesX = 288, kTilesY = 216;       // the whole map in tiles
 constexpr int kWorldWidth = kTilesX * kTile, kWorldHeight = kTilesY * kTile;
 
 enum class Ground : uint8_t {
-    Grass, Flowers, Path, Water, Rock, Bridge, Floor, Wall, Lair, Forest, Carpet
+    Grass, Flowers, Path, Water, Rock, Bridge, Floor, Wall, Lair, Forest, Carpet, Moss
 };
 
 // Things standing on the ground, each drawn from its own sprite.

@@ -30,19 +30,33 @@ constexpr int kFaceCells = 3, kFaceHeight = kFaceCells * kCell;
 // Textures repeat every 32 pixels, so the tiles cut from them repeat too.
 constexpr int kPeriod = 32;
 
-// A smooth wobble in [-1, 1] with the texture period, to roughen edges.
+// A smooth wobble in [-1, 1] with the texture period, to roughen edges;
+// tabulated, as every pixel of the world asks for it.
 double Wobble(int px, int py, int salt) {
-    const double a = 2 * M_PI * (px & (kPeriod - 1)) / kPeriod;
-    const double b = 2 * M_PI * (py & (kPeriod - 1)) / kPeriod;
-    const double s = (salt % 3) + 1;
-    return 0.5 * std::sin(a * s + 2 * b + salt) + 0.5 * std::cos(3 * a - b * s + salt * 0.7);
+    static const auto kTables = [] {
+        std::array<std::array<double, kPeriod * kPeriod>, 5> tables{};
+        for (int k = 0; k < 5; ++k) {
+            for (int y = 0; y < kPeriod; ++y) {
+                for (int x = 0; x < kPeriod; ++x) {
+                    const double a = 2 * M_PI * x / kPeriod, b = 2 * M_PI * y / kPeriod, s = (k % 3) + 1;
+                    tables[size_t(k)][size_t(y * kPeriod + x)] =
+                        0.5 * std::sin(a * s + 2 * b + k) + 0.5 * std::cos(3 * a - b * s + k * 0.7);
+                }
+            }
+        }
+        return tables;
+    }();
+    return kTables[size_t(salt % 5)][size_t((py & (kPeriod - 1)) * kPeriod + (px & (kPeriod - 1)))];
 }
 
 bool Joins(Ground self, Ground other) {
-    auto grassy = [](Ground g) { return g == Ground::Grass || g == Ground::Flowers; };
+    auto grassy = [](Ground g) {
+        return g == Ground::Grass || g == Ground::Flowers || g == Ground::Moss;
+    };
     switch (self) {
     case Ground::Grass:
-    case Ground::Flowers: return grassy(other);
+    case Ground::Flowers:
+    case Ground::Moss: return grassy(other);
     case Ground::Path: return other == Ground::Path || other == Ground::Bridge;
     case Ground::Water: return other == Ground::Water || other == Ground::Bridge;
     case Ground::Bridge: return other == Ground::Bridge || other == Ground::Path;
@@ -68,25 +82,41 @@ struct Place {
     double edge;     // distance to another kind (large inside)
     bool northEdge;  // the nearest other kind lies above
     int faceY;       // raised kinds: height within their face, or -1 on top
+    bool mossy;      // the lawn here is the marsh's olive moss
+    bool scorched;   // flagstones blackened by the dragon's fire
 };
 
 uint32_t GrassAt(int px, int py) {
-    const int x = px & (kPeriod - 1), y = py & (kPeriod - 1);
-    // Tufts: small "v" marks at fixed places of the period.
-    for (int k = 0; k < 7; ++k) {
-        const uint32_t h = Hash(k, 0, 11);
-        const int tx = int(h % kPeriod), ty = int((h >> 8) % kPeriod);
-        const int dx = (x - tx + kPeriod) % kPeriod, dy = (y - ty + kPeriod) % kPeriod;
-        if ((dx == 0 || dx == 2) && dy == 0) return kDell;
-        if (dx == 1 && dy == 1) return kDell;
-        if (dx == 1 && dy == 0 && (k & 1)) return kAtlantis;
-    }
-    for (int k = 0; k < 5; ++k) {
-        const uint32_t h = Hash(k, 1, 12);
-        const int tx = int(h % kPeriod), ty = int((h >> 8) % kPeriod);
-        if (x == tx && y == ty) return kAtlantis;
-    }
-    return kChristi;
+    static const auto kGrass = [] {
+        std::array<uint32_t, kPeriod * kPeriod> grass{};
+        for (int y = 0; y < kPeriod; ++y) {
+            for (int x = 0; x < kPeriod; ++x) {
+                uint32_t c = kChristi;
+                // Tufts: small "v" marks at fixed places of the period.
+                for (int k = 0; k < 7 && c == kChristi; ++k) {
+                    const uint32_t h = Hash(k, 0, 11);
+                    const int tx = int(h % kPeriod), ty = int((h >> 8) % kPeriod);
+                    const int dx = (x - tx + kPeriod) % kPeriod, dy = (y - ty + kPeriod) % kPeriod;
+                    if (((dx == 0 || dx == 2) && dy == 0) || (dx == 1 && dy == 1)) c = kDell;
+                    else if (dx == 1 && dy == 0 && (k & 1)) c = kAtlantis;
+                }
+                for (int k = 0; k < 5 && c == kChristi; ++k) {
+                    const uint32_t h = Hash(k, 1, 12);
+                    if (x == int(h % kPeriod) && y == int((h >> 8) % kPeriod)) c = kAtlantis;
+                }
+                grass[size_t(y * kPeriod + x)] = c;
+            }
+        }
+        return grass;
+    }();
+    return kGrass[size_t((py & (kPeriod - 1)) * kPeriod + (px & (kPeriod - 1)))];
+}
+
+// The lawn under everything: green grass, or olive moss in the marshes.
+uint32_t LawnAt(int px, int py, bool mossy) {
+    const uint32_t c = GrassAt(px, py);
+    if (!mossy) return c;
+    return c == kChristi ? kRainForest : c == kDell ? kVerdigris : kChristi;
 }
 
 // Flowers and small details scattered over the grass by cell.
@@ -186,17 +216,20 @@ uint32_t ForestAt(int px, int py) {
 }
 
 uint32_t FlagstoneAt(const Place& p, bool dark) {
-    // Stones of 16 x 8 in running bond, one stone a half cell.
-    const int row = p.py >> 3, sx = (p.px + ((row & 1) ? 8 : 0)) & 15, sy = p.py & 7;
-    const uint32_t h = Hash((p.px + ((row & 1) ? 8 : 0)) >> 4, row, 61);
+    // Square stones of 16 pixels, each row shifted by half a stone; lit on
+    // their top and left edges, shaded on the others.
+    const int row = p.py >> 4, shifted = p.px + ((row & 1) ? 8 : 0);
+    const int sx = shifted & 15, sy = p.py & 15;
+    const uint32_t h = Hash(shifted >> 4, row, 61);
     const uint32_t grout = dark ? kLoulou : kSmokey;
-    const uint32_t face = dark ? kSmokey : (h % 5 == 0 ? kDimGray : kTopaz);
-    const uint32_t light = dark ? kDimGray : kHeather;
-    if (sx == 15 || sy == 7) return grout;
-    if (sx == 0 || sy == 0) return light;
-    if (dark && h % 5 == 0 && sy == 3 && sx > 3 && sx < 11) return sx % 3 ? kTahitiGold : kBrown;
-    if (!dark && h % 7 == 0 && sx == 5 && sy > 2 && sy < 6) return kDimGray;
-    return face;
+    if (sx == 15 || sy == 15) return grout;
+    if (sx == 14 || sy == 14) return dark ? kLoulou : kDimGray;
+    if (sx == 0 || sy == 0) return dark ? kDimGray : kHeather;
+    if (dark && h % 4 == 0 && sy == 7 && sx > 3 && sx < 12) return sx % 3 ? kTahitiGold : kBrown;
+    if (!dark && h % 6 == 0 && sx == 6 && sy > 3 && sy < 9) return kDimGray;
+    if (!dark && h % 6 == 1 && sy == 9 && sx > 4 && sx < 10) return kDimGray;
+    if (dark) return h % 3 == 0 ? kDimGray : kSmokey;
+    return h % 4 == 0 ? kHeather : kTopaz;
 }
 
 // A cliff face of rough stones: each pixel belongs to the nearest of a
@@ -207,15 +240,15 @@ uint32_t CliffFaceAt(const Place& p) {
     if (fy == 0) return kDell;
     if (fy == 1) return kOiledCedar;
     if (fy >= kFaceHeight - 1) return kLoulou;
-    constexpr int kGrid = 9;
+    constexpr int kGrid = 8;  // four stones to the texture period
     const double x = p.px, y = fy;
     const int gx = int(std::floor(x / kGrid)), gy = int(std::floor(y / kGrid));
     double best = 1e9, second = 1e9, bestDx = 0, bestDy = 0;
     for (int oy = -1; oy <= 1; ++oy) {
         for (int ox = -1; ox <= 1; ++ox) {
             const int cx = gx + ox, cy = gy + oy;
-            const uint32_t h = Hash(((cx % 64) + 64) % 64, cy, 74);
-            const double px = (cx + 0.5) * kGrid + (int(h % 7) - 3), py = (cy + 0.5) * kGrid + (int((h >> 4) % 5) - 2);
+            const uint32_t h = Hash(((cx % 4) + 4) % 4, cy, 74);
+            const double px = (cx + 0.5) * kGrid + (int(h % 5) - 2), py = (cy + 0.5) * kGrid + (int((h >> 4) % 5) - 2);
             const double dx = x - px, dy = y - py, d = std::sqrt(dx * dx + dy * dy);
             if (d < best) {
                 second = best;
@@ -257,7 +290,7 @@ uint32_t WallTopAt(const Place& p) {
 
 // The grass shown where a kind's quarter gives way to the outside.
 uint32_t Grassland(const Place& p) {
-    uint32_t c = GrassAt(p.px, p.py);
+    uint32_t c = LawnAt(p.px, p.py, p.mossy);
     if (p.ground == Ground::Flowers) c = FlowerAt(p, c);
     else if (p.ground == Ground::Grass) c = GrassDetail(p, c);
     return c;
@@ -266,17 +299,18 @@ uint32_t Grassland(const Place& p) {
 uint32_t Shade(const Place& p) {
     switch (p.ground) {
     case Ground::Grass:
+    case Ground::Moss:
     case Ground::Flowers: return Grassland(p);
     case Ground::Path: {
         const double e = p.edge + 0.8 * Wobble(p.px, p.py, 1);
-        if (e < 1.5) return GrassAt(p.px, p.py);
+        if (e < 1.5) return LawnAt(p.px, p.py, p.mossy);
         if (e < 2.5) return kDell;
         if (e < 3.5) return kStinger;
         return DirtAt(p.px, p.py);
     }
     case Ground::Water: {
         const double e = p.edge + 0.6 * Wobble(p.px, p.py, 2);
-        if (e < 1.0) return GrassAt(p.px, p.py);
+        if (e < 1.0) return LawnAt(p.px, p.py, p.mossy);
         if (p.northEdge && e < 5.0) return e < 2.0 ? kDell : e < 4.0 ? kRope : kOiledCedar;
         if (e < 2.0) return kElfGreen;
         if (e < 3.0) return kLightSteel;
@@ -287,18 +321,18 @@ uint32_t Shade(const Place& p) {
     case Ground::Floor:
     case Ground::Lair: {
         const double e = p.edge;
-        if (e < 1.5) return GrassAt(p.px, p.py);
+        if (e < 1.5) return LawnAt(p.px, p.py, p.mossy);
         if (e < 2.5) return kDell;
         if (e < 3.5) return kSmokey;
-        return FlagstoneAt(p, p.ground == Ground::Lair);
+        return FlagstoneAt(p, p.scorched);
     }
     case Ground::Rock: {  // a raised meadow: grass on top, the cliff below it
         const double e = p.edge + 0.5 * Wobble(p.px, p.py, 3);
-        if (e < 1.0) return GrassAt(p.px, p.py);
+        if (e < 1.0) return LawnAt(p.px, p.py, p.mossy);
         if (e < 2.0) return kValhalla;
         if (p.faceY >= 0) return CliffFaceAt(p);
         if (e < 3.0) return kAtlantis;
-        return GrassDetail(p, GrassAt(p.px, p.py));
+        return GrassDetail(p, LawnAt(p.px, p.py, p.mossy));
     }
     case Ground::Wall: {
         if (p.edge < 1.0) return kValhalla;
@@ -318,12 +352,54 @@ uint32_t Shade(const Place& p) {
     }
     case Ground::Forest: {
         const double e = p.edge + 1.5 * Wobble(p.px, p.py, 4);
-        if (e < 1.5) return GrassAt(p.px, p.py);
+        if (e < 1.5) return LawnAt(p.px, p.py, p.mossy);
         if (e < 2.5) return kOpal;
         return ForestAt(p.px, p.py);
     }
     }
     return kChristi;
+}
+
+// How deep a pixel lies inside a kind of ground, in pixels (negative
+// outside): the kind's cells averaged over a box round the pixel, so that
+// the edges of lakes, paths and woods run in smooth curves across the cells.
+class Depth {
+public:
+    Depth(const StageDesign& d, bool (*member)(Ground), int radius) : radius_(radius) {
+        const int w = kWorldWidth + 1;
+        sums_.assign(size_t(w) * (kWorldHeight + 1), 0);
+        for (int y = 0; y < kWorldHeight; ++y) {
+            int row = 0;
+            for (int x = 0; x < kWorldWidth; ++x) {
+                row += member(d.At(x / kCell, y / kCell)) ? 1 : 0;
+                sums_[size_t(y + 1) * w + x + 1] = sums_[size_t(y) * w + x + 1] + row;
+            }
+        }
+    }
+    double At(int px, int py) const {
+        const int w = kWorldWidth + 1;
+        const int x0 = std::max(0, px - radius_), x1 = std::min(kWorldWidth, px + radius_ + 1);
+        const int y0 = std::max(0, py - radius_), y1 = std::min(kWorldHeight, py + radius_ + 1);
+        const int inside = sums_[size_t(y1) * w + x1] - sums_[size_t(y0) * w + x1] -
+                           sums_[size_t(y1) * w + x0] + sums_[size_t(y0) * w + x0];
+        const double f = double(inside) / ((x1 - x0) * (y1 - y0));
+        return (f - 0.5) * (2 * radius_ + 1);
+    }
+
+private:
+    int radius_;
+    std::vector<int> sums_;
+};
+
+bool WaterLike(Ground g) { return g == Ground::Water || g == Ground::Bridge; }
+bool PathLike(Ground g) { return g == Ground::Path || g == Ground::Bridge; }
+bool ForestLike(Ground g) { return g == Ground::Forest; }
+
+// Grass, paths, water and woods are painted from their depths, whatever the
+// cell's own kind among them: the deepest kind that shows wins the pixel.
+bool Smooth(Ground g) {
+    return g == Ground::Grass || g == Ground::Flowers || g == Ground::Moss || g == Ground::Path ||
+           g == Ground::Water || g == Ground::Forest;
 }
 
 // Bridges get their own pass: planks across the way, rails along its sides.
@@ -394,7 +470,7 @@ uint32_t Darker(uint32_t c) {
         {kRope, kOiledCedar},   {kStinger, kRope},      {kTopaz, kSmokey},
         {kHeather, kTopaz},     {kLightSteel, kHeather}, {kDimGray, kSmokey},
         {kSmokey, kLoulou},     {kWhite, kLightSteel},  {kGoldenFizz, kStinger},
-        {kPlum, kClairvoyant},  {kRoyalBlue, kDeepKoamaru}, {kCornflower, kRoyalBlue},
+        {kPlum, kClairvoyant},  {kRainForest, kVerdigris}, {kVerdigris, kOpal},  {kRoyalBlue, kDeepKoamaru}, {kCornflower, kRoyalBlue},
         {kTahitiGold, kRope},   {kOpal, kValhalla},
     };
     auto it = kDarker.find(c);
@@ -419,11 +495,42 @@ WorldMap BuildWorld(const StageDesign& design) {
     WorldMap world;
     world.pixels.resize(size_t(kWorldWidth) * kWorldHeight);
     world.blocked.assign(size_t(kTilesX) * kTilesY, 0);
+    const Depth water(design, WaterLike, 10), path(design, PathLike, 6), forest(design, ForestLike, 10);
+    const Depth moss(design, [](Ground g) { return g == Ground::Moss; }, 8);
+    const Depth lair(design, [](Ground g) { return g == Ground::Lair; }, 8);
     for (int py = 0; py < kWorldHeight; ++py) {
         for (int px = 0; px < kWorldWidth; ++px) {
-            const Place p = Locate(design, px, py);
-            world.pixels[size_t(py) * kWorldWidth + px] =
-                p.ground == Ground::Bridge ? BridgeAt(design, p) : Shade(p);
+            Place p = Locate(design, px, py);
+            p.mossy = moss.At(px, py) > 0;
+            p.scorched = lair.At(px, py) > 0;
+            uint32_t& out = world.pixels[size_t(py) * kWorldWidth + px];
+            if (p.ground == Ground::Bridge) {
+                out = BridgeAt(design, p);
+                continue;
+            }
+            if (!Smooth(p.ground)) {
+                out = Shade(p);
+                continue;
+            }
+            const double depths[3] = {water.At(px, py), forest.At(px, py), path.At(px, py)};
+            constexpr Ground kinds[3] = {Ground::Water, Ground::Forest, Ground::Path};
+            int best = 0;
+            for (int k = 1; k < 3; ++k)
+                if (depths[k] > depths[best]) best = k;
+            if (depths[best] <= 0.0) {
+                if (p.ground != Ground::Flowers && p.ground != Ground::Moss) p.ground = Ground::Grass;
+                out = Shade(p);
+                continue;
+            }
+            p.ground = kinds[best];
+            p.edge = depths[best];
+            if (kinds[best] == Ground::Water) {
+                // The bank shows as a little earth wall where the shore lies above.
+                const double up = water.At(px, py - 3), down = water.At(px, py + 3);
+                const double left = water.At(px - 3, py), right = water.At(px + 3, py);
+                p.northEdge = down - up > std::abs(right - left) + 0.5;
+            }
+            out = Shade(p);
         }
     }
     for (int ty = 0; ty < kTilesY; ++ty)
@@ -435,38 +542,51 @@ WorldMap BuildWorld(const StageDesign& design) {
     std::stable_sort(props.begin(), props.end(), [](const PropPlacement& a, const PropPlacement& b) {
         return a.cellY != b.cellY ? a.cellY < b.cellY : a.cellX < b.cellX;
     });
+    std::vector<uint8_t> propTouched(size_t(kTilesX) * kTilesY, 0);
     for (const PropPlacement& placement : props) {
         const PropSprite& sprite = GetPropSprite(placement.prop);
         const int left = placement.cellX * kCell, top = placement.cellY * kCell;
-        std::vector<int> coverage(size_t(kTilesX) * kTilesY, 0);
+        // Opaque pixels per tile under the sprite, from its top-left tile.
+        const int spanX = sprite.width / kTile + 1, spanY = sprite.height / kTile + 1;
+        std::vector<int> coverage(size_t(spanX) * spanY, 0);
         for (int y = 0; y < sprite.height; ++y) {
             for (int x = 0; x < sprite.width; ++x) {
                 const int wx = left + x, wy = top + y;
                 if (wx < 0 || wy < 0 || wx >= kWorldWidth || wy >= kWorldHeight) continue;
                 const uint8_t kind = sprite.mask[size_t(y) * sprite.width + x];
                 uint32_t& out = world.pixels[size_t(wy) * kWorldWidth + wx];
+                if (kind != PropSprite::kClear) propTouched[size_t(wy / kTile) * kTilesX + wx / kTile] = 1;
                 if (kind == PropSprite::kShadow) out = Darker(out);
                 if (kind != PropSprite::kSolid) continue;
                 out = sprite.rgb[size_t(y) * sprite.width + x];
-                ++coverage[size_t(wy / kTile) * kTilesX + wx / kTile];
+                ++coverage[size_t(wy / kTile - top / kTile) * spanX + wx / kTile - left / kTile];
             }
         }
-        for (size_t t = 0; t < coverage.size(); ++t)
-            if (coverage[t] >= 20) world.blocked[t] = 1;
+        for (int ty = 0; ty < spanY; ++ty)
+            for (int tx = 0; tx < spanX; ++tx)
+                if (coverage[size_t(ty) * spanX + tx] >= 20 && top / kTile + ty < kTilesY &&
+                    left / kTile + tx < kTilesX)
+                    world.blocked[size_t(top / kTile + ty) * kTilesX + left / kTile + tx] = 1;
     }
 
-    // Cut the world into tiles; tile 0 is plain grass, so an empty map is a meadow.
+    // Cut the world into tiles; tile 0 is plain grass, so an empty map is a
+    // meadow. The sheet lists the tiles by the ground they were first cut
+    // from, props last, so that it reads as a tile set.
     std::unordered_map<TileKey, int, TileKeyHash> index;
     std::vector<TileKey> unique;
-    auto intern = [&](const TileKey& key) {
+    std::vector<int> order;  // sort key of each unique tile
+    auto intern = [&](const TileKey& key, int sortKey) {
         auto [it, added] = index.try_emplace(key, int(unique.size()));
-        if (added) unique.push_back(key);
+        if (added) {
+            unique.push_back(key);
+            order.push_back(sortKey);
+        }
         return it->second;
     };
     TileKey grass;
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x) grass.px[size_t(y) * kTile + x] = GrassAt(x, y);
-    intern(grass);
+    intern(grass, -1);
     world.tiles.resize(size_t(kTilesX) * kTilesY);
     for (int ty = 0; ty < kTilesY; ++ty) {
         for (int tx = 0; tx < kTilesX; ++tx) {
@@ -475,9 +595,20 @@ WorldMap BuildWorld(const StageDesign& design) {
                 for (int x = 0; x < kTile; ++x)
                     key.px[size_t(y) * kTile + x] =
                         world.pixels[size_t(ty * kTile + y) * kWorldWidth + tx * kTile + x];
-            world.tiles[size_t(ty) * kTilesX + tx] = intern(key);
+            const size_t at = size_t(ty) * kTilesX + tx;
+            const int sortKey = propTouched[at] ? 100 : int(design.At(tx / 2, ty / 2));
+            world.tiles[at] = intern(key, sortKey);
         }
     }
+    std::vector<int> sorted(unique.size());
+    for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = int(i);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return order[size_t(a)] < order[size_t(b)]; });
+    std::vector<int> remap(unique.size());
+    for (size_t i = 0; i < sorted.size(); ++i) remap[size_t(sorted[i])] = int(i);
+    for (int& t : world.tiles) t = remap[size_t(t)];
+    std::vector<TileKey> byKind;
+    for (int i : sorted) byKind.push_back(unique[size_t(i)]);
+    unique.swap(byKind);
     const int rows = int((unique.size() + kTilesPerSheetRow - 1) / kTilesPerSheetRow);
     const int sheetWidth = kTilesPerSheetRow * kTile;
     world.sheetHeight = rows * kTile;
