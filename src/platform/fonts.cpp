@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ constexpr char kPresetGothic[] =
     "\x95\x57\x8f\x80\x83\x53\x83\x56\x83\x62\x83\x4e";  // 標準ゴシック
 
 constexpr int kDefaultCell = 16;
+// Larger cells would ask for glyph images of gigabytes.
+constexpr int kLargestCell = 2048;
 constexpr std::size_t kCachedFonts = 32;
 
 struct FontSystem {
@@ -107,7 +110,9 @@ std::string FamilyOf(const char* faceName) {
 
 void BuildFace(Font* font) {
     const LogFont& key = font->key;
-    font->cell = key.height > 0 ? key.height : key.height < 0 ? -key.height : kDefaultCell;
+    int64_t height = key.height;
+    font->cell = static_cast<int>(height == 0 ? kDefaultCell
+                                              : std::min<int64_t>(std::abs(height), kLargestCell));
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, FamilyOf(key.faceName).c_str());
     int weight = key.weight == 0 ? 400 : std::clamp<int>(key.weight, 100, 1000);

@@ -2,6 +2,7 @@
 // extents, boxed text, rotation, and the shapes' pixel rules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -126,8 +127,17 @@ TEST(DeviceContextText, ExtentIsAdvanceByCellHeight) {
         int cx = 0, cy = 0;
         TextExtent(c.dc, k.text, k.length < 0 ? int(std::strlen(k.text)) : k.length, &cx, &cy);
         EXPECT_EQ(cx, k.width) << k.text;
-        EXPECT_EQ(cy, k.height) << k.text;
+        EXPECT_EQ(cy, std::abs(k.height)) << k.text;
     }
+}
+
+TEST(DeviceContextText, HugeHeightsAreBounded) {
+    Canvas c(k565);
+    c.UseFont(INT32_MIN);
+    int cx = 0, cy = 0;
+    TextExtent(c.dc, "A", 1, &cx, &cy);
+    EXPECT_EQ(cy, 2048);
+    EXPECT_EQ(cx, 1024);
 }
 
 TEST(DeviceContextText, BoxedTextBreaksAlignsAndClips) {
