@@ -327,8 +327,9 @@ void DrawPrincess(cairo_t* cr, const Pose& p) {
     const double drop = p.bob + (p.sitting ? 10 : 0);
     const double top = 38 + drop, hx = 48, hy = 26 + drop;
     const bool facingAway = std::cos(turn.yaw) < -0.1;
-    // The strike always shows, even where it lands behind her head.
-    const bool hammerBehind = p.head.y < 40 && !p.speedLines;
+    // The down-swing and the strike always show, even where they pass
+    // behind her head.
+    const bool hammerBehind = p.head.y < 40 && !p.headAlongFacing;
     // Shoulders, in cell pixels.
     const double shoulderY = top + 3;
     const double nearSide = turn.Z(-kPi / 2, 1) >= 0 ? -1 : 1;  // the arm nearer the viewer
