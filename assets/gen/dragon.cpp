@@ -125,8 +125,9 @@ void DrawBody(cairo_t* cr, const WingPose& wings) {
         cairo_curve_to(c, 330, 82, 270, 82, 252, 72);
         cairo_close_path(c);
     }, kScales, 6);
-    for (int i = 0; i < 4; ++i)
-        Part(cr, [&](cairo_t* c) { Ellipse(c, 300, 8 + i * 17, 17 - i, 7); }, kBelly, 2);
+    // Belly scales down the neck: overlapping bands, the lower ones in front.
+    for (int i = 0; i < 6; ++i)
+        Part(cr, [&](cairo_t* c) { RoundRect(c, 281 + i * 0.5, -4 + i * 12, 38 - i, 12, 5); }, kBelly, 2);
     // Chest plates, centred where the flung companions strike.
     Part(cr, [&](cairo_t* c) { Ellipse(c, kChestX, kChestY, 56, 42); }, kBelly, 5);
     SetColor(cr, kBelly.shade);
@@ -174,10 +175,10 @@ void DrawHead(cairo_t* cr, int pose, int side) {
         cairo_curve_to(c, X(34), hy - 70, X(36), 40, X(28), -4);
         cairo_close_path(c);
     }, kScales, 6);
-    for (int i = 0; i < 8; ++i) {
-        const double t = i / 8.0;
-        const double x = X(-10 + 10 * t), y = (hy - 46) * t;
-        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 20, 8); }, kBelly, 2);
+    for (int i = 0; i < 11; ++i) {
+        const double t = i / 11.0;
+        const double x = X(-10 + 10 * t), y = -6 + (hy - 40) * t;
+        Part(cr, [&](cairo_t* c) { RoundRect(c, x - 22, y, 44, 13, 6); }, kBelly, 2);
     }
     // Horns sweeping back and out.
     for (int s : {-1, 1}) {
