@@ -286,11 +286,11 @@ void DrawItems() {
     }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     // The big heart's little crown and sparkles.
-    pic.PaintGrid(64, 5, {
-        "Y..Y..Y.",
-        "YY.YY.YY",
-        "YYYYYYYY",
-        "GGGGGGGG",
+    pic.PaintGrid(68, 9, {
+        "Y..Y..Y",
+        "YY.Y.YY",
+        "YYYYYYY",
+        "GGGGGGG",
     }, {{'Y', kGoldenFizz}, {'G', kTahitiGold}});
     for (auto [x, y] : {std::pair{10, 12}, std::pair{38, 30}, std::pair{56, 14}, std::pair{88, 18}}) {
         pic.PaintGrid(x - 1, y - 1, {".W.", "WWW", ".W."}, {{'W', kWhite}});

@@ -121,15 +121,21 @@ uint32_t LawnAt(int px, int py, bool mossy) {
 
 // Flowers and small details scattered over the grass by cell.
 uint32_t FlowerAt(const Place& p, uint32_t under) {
-    const uint32_t h = Hash(p.cx, p.cy, 21);
+    // Up to three blooms of 4 x 4 a cell: four petals round a two-by-two heart.
+    static constexpr const char* kBloom[5] = {".PP.", "PHHP", "PHHP", ".PP.", ".L.."};
     static constexpr uint32_t kPetals[4] = {kWhite, kGoldenFizz, kPlum, kLightSteel};
     for (int k = 0; k < 3; ++k) {
-        const int fx = 3 + int((h >> (k * 6)) % 10), fy = 3 + int((h >> (k * 6 + 3)) % 10);
+        const uint32_t s = Hash(p.cx, p.cy, 22 + k);
+        const int fx = 1 + int(s % 11), fy = 1 + int((s >> 4) % 10);
         const int dx = p.lx - fx, dy = p.ly - fy;
-        const uint32_t petal = kPetals[(h >> (20 + k * 2)) % 4];
-        if (dx == 0 && dy == 0) return petal == kGoldenFizz ? kTahitiGold : kGoldenFizz;
-        if (std::abs(dx) + std::abs(dy) == 1) return petal;
-        if (dx == 0 && dy == 2) return kDell;
+        if (dx < 0 || dy < 0 || dx >= 4 || dy >= 5) continue;
+        const uint32_t petal = kPetals[(s >> 9) % 4];
+        switch (kBloom[dy][dx]) {
+        case 'P': return petal;
+        case 'H': return petal == kGoldenFizz ? kTahitiGold : kGoldenFizz;
+        case 'L': return kDell;
+        default: break;
+        }
     }
     return under;
 }
