@@ -249,9 +249,13 @@ void CloseAudio() {
     silentClock.Stop();
 }
 
-bool AudioDeviceOpen() { return device != 0; }
+bool AudioDeviceOpen() {
+    return device != 0;
+}
 
-void HoldAudioThread(bool hold) { held = hold; }
+void HoldAudioThread(bool hold) {
+    held = hold;
+}
 
 SoundBuffer* CreateSoundBuffer(const WaveFormat& format, uint32_t bytes, bool globalFocus) {
     if (!FormatSupported(format) || bytes < kMinBytes || bytes > kMaxBytes) return nullptr;
@@ -401,7 +405,8 @@ SoundBuffer* CreateBeepBuffer() {
     if (buffer == nullptr) return nullptr;
     auto* samples = buffer->data->data();
     for (uint32_t i = 0; i < kFrames; ++i) {
-        const double envelope = std::min({1.0, i / double(kFade), (kFrames - 1 - i) / double(kFade)});
+        const double envelope =
+            std::min({1.0, i / double(kFade), (kFrames - 1 - i) / double(kFade)});
         const double phase = 6.283185307179586 * kPitch * i / kDeviceRate;
         const auto value = static_cast<int16_t>(std::lrint(kLevel * envelope * std::sin(phase)));
         std::memcpy(samples + i * 2, &value, 2);

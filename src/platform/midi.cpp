@@ -39,8 +39,12 @@ std::vector<std::string>* trace;
 float renderLeft[maxRenderFrames];
 float renderRight[maxRenderFrames];
 
-uint32_t Big16(const uint8_t* p) { return uint32_t{p[0]} << 8 | p[1]; }
-uint32_t Big32(const uint8_t* p) { return Big16(p) << 16 | Big16(p + 2); }
+uint32_t Big16(const uint8_t* p) {
+    return uint32_t{p[0]} << 8 | p[1];
+}
+uint32_t Big32(const uint8_t* p) {
+    return Big16(p) << 16 | Big16(p + 2);
+}
 
 bool VariableLength(const uint8_t* track, uint32_t length, uint32_t* at, uint32_t* value) {
     *value = 0;
@@ -113,7 +117,8 @@ void Render(float* stereo, uint32_t frames) {
     if (synth == nullptr) return;
     while (frames > 0) {
         const uint32_t chunk = std::min(frames, maxRenderFrames);
-        fluid_synth_write_float(synth, static_cast<int>(chunk), renderLeft, 0, 1, renderRight, 0, 1);
+        fluid_synth_write_float(synth, static_cast<int>(chunk), renderLeft, 0, 1, renderRight, 0,
+                                1);
         for (uint32_t i = 0; i < chunk; ++i) {
             stereo[2 * i] += renderLeft[i];
             stereo[2 * i + 1] += renderRight[i];
@@ -256,13 +261,14 @@ uint32_t MciSendString(const char* text, char* reply, int replySize) {
     constexpr std::string_view openTail = "\" type sequencer alias midi";
     if (command.starts_with(openHead)) {
         const size_t close = command.find('"', openHead.size());
-        if (close == std::string::npos || command.compare(close, std::string::npos, openTail) != 0) {
+        if (close == std::string::npos ||
+            command.compare(close, std::string::npos, openTail) != 0) {
             return MCIERR_UNRECOGNIZED_COMMAND;
         }
         return Open(command.substr(openHead.size(), close - openHead.size()));
     }
-    static const char* const known[] = {"seek midi to start", "play midi", "play midi notify",
-                                        "stop midi", "close midi", "status midi mode"};
+    static const char* const known[] = {"seek midi to start", "play midi",  "play midi notify",
+                                        "stop midi",          "close midi", "status midi mode"};
     for (const char* form : known) {
         if (command == form) return Command(command, reply, replySize);
     }

@@ -15,7 +15,9 @@ namespace {
 constexpr int commandSize = 260;
 constexpr int statusReplySize = 32;
 
-uint32_t Send(const char* command) { return platform::MciSendString(command, nullptr, 0); }
+uint32_t Send(const char* command) {
+    return platform::MciSendString(command, nullptr, 0);
+}
 
 }  // namespace
 
@@ -30,9 +32,11 @@ int MidiPlay(const char* fileName, int repeat) {
     // The path stands in double quotes, so it may hold blanks but no quote;
     // a command that does not fit its buffer is not sent cut short.
     char command[commandSize];
-    const int length = std::snprintf(command, sizeof command, "open \"%s%s\" type sequencer alias midi",
-                                     voSystem::ModuleFolder(0), fileName);
-    const bool usable = length > 0 && length < commandSize && std::strchr(fileName, '"') == nullptr &&
+    const int length =
+        std::snprintf(command, sizeof command, "open \"%s%s\" type sequencer alias midi",
+                      voSystem::ModuleFolder(0), fileName);
+    const bool usable = length > 0 && length < commandSize &&
+                        std::strchr(fileName, '"') == nullptr &&
                         std::strchr(voSystem::ModuleFolder(0), '"') == nullptr;
     if (midiOpen) MidiStop();
     if (!usable) return static_cast<int>(platform::MCIERR_INVALID_DEVICE_NAME);
@@ -67,7 +71,9 @@ void MidiNotify() {
     midiEnded = 1;
 }
 
-void MidiRepeatOff() { midiRepeat = 0; }
+void MidiRepeatOff() {
+    midiRepeat = 0;
+}
 
 int MidiStatusStopped() {
     char reply[statusReplySize];

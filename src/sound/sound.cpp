@@ -26,10 +26,12 @@ constexpr char resourceNotFound[] =  // WAVEリソースが見つかりません
     "WAVE\x83\x8a\x83\x5c\x81\x5b\x83\x58\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9"
     "\x82\xf1";
 constexpr char nameTooLong[] =  // ファイル名またはリソース名が長すぎます
-    "\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xdc\x82\xbd\x82\xcd\x83\x8a\x83\x5c\x81\x5b\x83\x58"
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xdc\x82\xbd\x82\xcd\x83\x8a\x83\x5c\x81\x5b\x83"
+    "\x58"
     "\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7";
 constexpr char cannotChangeFormat[] =  // 再生フォーマットを変更できません
-    "\x8d\xc4\x90\xb6\x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62\x83\x67\x82\xf0\x95\xcf\x8d\x58\x82\xc5"
+    "\x8d\xc4\x90\xb6\x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62\x83\x67\x82\xf0\x95\xcf\x8d\x58\x82"
+    "\xc5"
     "\x82\xab\x82\xdc\x82\xb9\x82\xf1";
 
 platform::SoundBuffer* beepBuffer;
@@ -125,7 +127,9 @@ int TakeSlot() {
     return -1;
 }
 
-int MixCountOf(int mix) { return mix == 0 ? 1 : std::abs(mix); }
+int MixCountOf(int mix) {
+    return mix == 0 ? 1 : std::abs(mix);
+}
 
 bool CreateMixBuffers(SoundObject* object, const platform::WaveFormat& format, uint32_t bytes,
                       const uint8_t* samples, uint32_t sampleBytes, int mix, bool globalFocus) {
@@ -276,9 +280,13 @@ void ReleaseObject(int id) {
     object->mixCount = 1;
 }
 
-void Play(int id, int mix) { PlayWith(id, mix, false); }
+void Play(int id, int mix) {
+    PlayWith(id, mix, false);
+}
 
-void PlayLoop(int id, int mix) { PlayWith(id, mix, true); }
+void PlayLoop(int id, int mix) {
+    PlayWith(id, mix, true);
+}
 
 void Stop(int id, int mix) {
     if (!soundEnabled) return;
@@ -305,11 +313,21 @@ int SelectFormat(int channels, int rate, int bits) {
     }
     uint32_t hertz;
     switch (rate) {
-        case 8: hertz = 8000; break;
-        case 11: hertz = 11025; break;
-        case 22: hertz = 22050; break;
-        case 44: hertz = 44100; break;
-        default: hertz = static_cast<uint32_t>(rate); break;
+        case 8:
+            hertz = 8000;
+            break;
+        case 11:
+            hertz = 11025;
+            break;
+        case 22:
+            hertz = 22050;
+            break;
+        case 44:
+            hertz = 44100;
+            break;
+        default:
+            hertz = static_cast<uint32_t>(rate);
+            break;
     }
     platform::WaveFormat format{};
     format.formatTag = 1;

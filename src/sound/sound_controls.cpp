@@ -45,8 +45,8 @@ void Adjust(int id, int mix, Setting setting, Value value) {
         platform::SoundBuffer* buffer = object->buffer[j];
         switch (setting) {
             case Setting::volume:
-                object->volume[j] =
-                    static_cast<int32_t>(std::clamp(value(object->volume[j]), minVolume, maxVolume));
+                object->volume[j] = static_cast<int32_t>(
+                    std::clamp(value(object->volume[j]), minVolume, maxVolume));
                 platform::SetSoundVolume(buffer, object->volume[j]);
                 break;
             case Setting::pan:
@@ -63,7 +63,9 @@ void Adjust(int id, int mix, Setting setting, Value value) {
     }
 }
 
-int64_t Hundredfold(int value) { return int64_t{value} * 100; }
+int64_t Hundredfold(int value) {
+    return int64_t{value} * 100;
+}
 
 uint32_t BaseFrequency(int id) {
     const SoundObject* object = UsedObject(id);
@@ -149,7 +151,8 @@ void EchoStep(int id, int interval, int repeats, int step, const float* sweep) {
     if (object->echoTimer < static_cast<float>(interval)) return;
     object->echoTimer = 0.0f;
     if (sweep != nullptr) {
-        object->echoPan += static_cast<float>(object->echoDir) * voSystem::frameTime * 100.0f * *sweep;
+        object->echoPan +=
+            static_cast<float>(object->echoDir) * voSystem::frameTime * 100.0f * *sweep;
         if (std::isnan(object->echoPan)) object->echoPan = 0.0f;
         if (object->echoPan < -echoPanLimit) {
             object->echoPan = -echoPanLimit;

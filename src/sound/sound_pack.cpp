@@ -22,14 +22,17 @@ char soundPackPath[packPathSize];
 namespace {
 
 constexpr char packNotSet[] =  // パックファイル名が指定されていません
-    "\x83\x70\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xaa\x8e\x77\x92\xe8\x82\xb3"
+    "\x83\x70\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xaa\x8e\x77\x92\xe8\x82"
+    "\xb3"
     "\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
 constexpr char cannotReadWave[] =  // WAVEファイルを読み込めません
-    "WAVE\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1";
+    "WAVE\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9"
+    "\x82\xf1";
 constexpr char nameTooLong[] =  // ファイル名が長すぎます
     "\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7";
 constexpr char cannotStream[] =  // ストリーミング再生できません
-    "\x83\x58\x83\x67\x83\x8a\x81\x5b\x83\x7e\x83\x93\x83\x4f\x8d\xc4\x90\xb6\x82\xc5\x82\xab\x82\xdc"
+    "\x83\x58\x83\x67\x83\x8a\x81\x5b\x83\x7e\x83\x93\x83\x4f\x8d\xc4\x90\xb6\x82\xc5\x82\xab\x82"
+    "\xdc"
     "\x82\xb9\x82\xf1";
 
 constexpr int maxEntryName = 127;
@@ -59,7 +62,9 @@ struct Pack {
         const long end = std::ftell(file);
         if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return false;
         size = static_cast<uint64_t>(end);
-        return true;
+        // A folder opens here too, but is no pack.
+        if (std::fgetc(file) == EOF && std::ferror(file)) return false;
+        return std::fseek(file, 0, SEEK_SET) == 0;
     }
 };
 
@@ -181,9 +186,8 @@ int LoadPack(const char* name, int mix) {
         return -1;
     }
     SoundObject* object = &soundTable[slot];
-    if (!FormatPlayable(format) ||
-        !CreateMixBuffers(object, format, entry.dataSize, samples.data(), entry.dataSize, mix,
-                          false)) {
+    if (!FormatPlayable(format) || !CreateMixBuffers(object, format, entry.dataSize, samples.data(),
+                                                     entry.dataSize, mix, false)) {
         voSystem::ErrorBox(operation, cannotCreateBuffer);
         return -1;
     }
@@ -402,11 +406,13 @@ int Streaming() {
                 if (second != nullptr) std::memset(second, stream.silence, secondBytes);
             } else {
                 std::memcpy(first, chunkBuffer.data(), firstBytes);
-                if (second != nullptr) std::memcpy(second, chunkBuffer.data() + firstBytes, secondBytes);
+                if (second != nullptr)
+                    std::memcpy(second, chunkBuffer.data() + firstBytes, secondBytes);
             }
             platform::UnlockSoundBuffer(buffer);
         }
-        stream.wrapMark = stream.writePos < stream.lastWriteStart ? static_cast<int32_t>(cursor) : -1;
+        stream.wrapMark =
+            stream.writePos < stream.lastWriteStart ? static_cast<int32_t>(cursor) : -1;
         stream.lastWriteStart = stream.writePos;
         stream.writePos += chunk;
         if (stream.writePos >= stream.bufferSize) stream.writePos -= stream.bufferSize;

@@ -61,13 +61,15 @@ inline std::string Riff(const std::vector<Chunk>& chunks, int64_t riffSize = -1,
     std::string body = form;
     for (const Chunk& chunk : chunks) {
         body += chunk.id;
-        Put32(&body, static_cast<uint32_t>(chunk.declared >= 0 ? chunk.declared
-                                                               : static_cast<int64_t>(chunk.body.size())));
+        Put32(&body,
+              static_cast<uint32_t>(chunk.declared >= 0 ? chunk.declared
+                                                        : static_cast<int64_t>(chunk.body.size())));
         body += chunk.body;
         if (chunk.body.size() % 2 == 1 && chunk.declared < 0) body.push_back('\0');
     }
     std::string out = "RIFF";
-    Put32(&out, static_cast<uint32_t>(riffSize >= 0 ? riffSize : static_cast<int64_t>(body.size())));
+    Put32(&out,
+          static_cast<uint32_t>(riffSize >= 0 ? riffSize : static_cast<int64_t>(body.size())));
     return out + body;
 }
 
@@ -88,8 +90,8 @@ inline std::string Samples(int channels, int bits, int frames) {
 }
 
 inline std::string Wave(int channels, int bits, uint32_t rate, int frames) {
-    return Riff({{"fmt ", FormatBody(1, channels, rate, bits)},
-                 {"data", Samples(channels, bits, frames)}});
+    return Riff(
+        {{"fmt ", FormatBody(1, channels, rate, bits)}, {"data", Samples(channels, bits, frames)}});
 }
 
 // The engine on a held mixer, and a scratch folder below the program's
@@ -101,8 +103,8 @@ protected:
         ASSERT_EQ(voSound::Init(), 1);
         voSound::ClearTable();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const size_t hash = std::hash<std::string>{}(std::string(info->test_suite_name()) + "." +
-                                                     info->name());
+        const size_t hash =
+            std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name());
         char name[16];
         std::snprintf(name, sizeof name, "s%08x", static_cast<unsigned>(hash));
         folder = name;

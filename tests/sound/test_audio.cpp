@@ -1,7 +1,5 @@
 // The mixer, stepped by hand: the device thread is never opened here except
 // in the device tests, which hold it.
-#include "platform/audio.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,14 +9,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio.h"
+
 using namespace platform;
 
 namespace {
 
 WaveFormat Pcm(int channels, int bits, uint32_t rate) {
     const auto align = static_cast<uint16_t>(channels * bits / 8);
-    return {1, static_cast<uint16_t>(channels), rate, rate * align, align,
-            static_cast<uint16_t>(bits)};
+    return {1,     static_cast<uint16_t>(channels), rate, rate * align,
+            align, static_cast<uint16_t>(bits)};
 }
 
 // A 16-bit mono buffer holding the given samples.
@@ -54,7 +54,7 @@ TEST(Audio, AcceptsOnlyFormatsTheBuffersCanPlay) {
         {Pcm(1, 16, 100001), 400, false},
         {Pcm(3, 16, 22050), 600, false},
         {Pcm(1, 24, 22050), 600, false},
-        {{2, 1, 22050, 22050, 1, 8}, 100, false},  // not PCM
+        {{2, 1, 22050, 22050, 1, 8}, 100, false},   // not PCM
         {{1, 2, 22050, 88200, 2, 16}, 100, false},  // wrong block alignment
         {{1, 2, 22050, 44100, 4, 16}, 100, false},  // wrong byte rate
         {Pcm(1, 8, 22050), 3, false},
@@ -97,7 +97,8 @@ TEST(Audio, NativeRateSamplesPassUnchanged) {
     SoundBuffer* buffer = Mono16({100, -200, 32767, -32768});
     PlaySoundBuffer(buffer, false);
     std::vector<int16_t> out = Mix(6);
-    std::vector<int16_t> expected = {100, 100, -200, -200, 32767, 32767, -32768, -32768, 0, 0, 0, 0};
+    std::vector<int16_t> expected = {100,    100,    -200, -200, 32767, 32767,
+                                     -32768, -32768, 0,    0,    0,     0};
     EXPECT_EQ(out, expected);
     ReleaseSoundBuffer(buffer);
 }
@@ -122,16 +123,12 @@ TEST(Audio, VolumeAndPanAttenuateInHundredthsOfADecibel) {
         int32_t volume, pan;
         int16_t left, right;
     } cases[] = {
-        {0, 0, 16000, 16000},
-        {-600, 0, 8019, 8019},    // 16000 × 10^(-600/2000)
-        {-2000, 0, 1600, 1600},   // a tenth
+        {0, 0, 16000, 16000},     {-600, 0, 8019, 8019},  // 16000 × 10^(-600/2000)
+        {-2000, 0, 1600, 1600},                           // a tenth
         {0, 600, 8019, 16000},    // right of centre: the left side is attenuated
         {0, -2000, 16000, 1600},  // left of centre
-        {0, 10000, 0, 16000},
-        {0, -10000, 16000, 0},
-        {-10000, 0, 0, 0},
-        {-600, -600, 8019, 4019},
-        {5, 20000, 0, 16000},  // out of range: limited to 0 and 10000
+        {0, 10000, 0, 16000},     {0, -10000, 16000, 0}, {-10000, 0, 0, 0},
+        {-600, -600, 8019, 4019}, {5, 20000, 0, 16000},  // out of range: limited to 0 and 10000
     };
     for (const Case& c : cases) {
         SoundBuffer* buffer = Mono16({16000, 16000});

@@ -1,7 +1,5 @@
 // MIDI: the MCI command interpreter, the MIDI file check, a piece rendered
 // to its end (the mixer stepped by hand) and the engine's MIDI state.
-#include "sound/midi.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "platform/events.h"
 #include "platform/messages.h"
 #include "platform/midi.h"
+#include "sound/midi.h"
 #include "system/services.h"
 #include "system/shell.h"
 
@@ -26,17 +25,20 @@ std::string Big32(uint32_t value) {
             static_cast<char>(value >> 8), static_cast<char>(value)};
 }
 
-std::string Chunk(const char* id, const std::string& body) { return id + Big32(body.size()) + body; }
+std::string Chunk(const char* id, const std::string& body) {
+    return id + Big32(body.size()) + body;
+}
 
 // A header of format 0 with the given track count, 480 ticks a quarter.
 std::string Header(int tracks = 1, int division = 480) {
-    return Chunk("MThd", std::string{0, 0, 0, static_cast<char>(tracks),
-                                     static_cast<char>(division >> 8),
-                                     static_cast<char>(division & 0xFF)});
+    return Chunk("MThd",
+                 std::string{0, 0, 0, static_cast<char>(tracks), static_cast<char>(division >> 8),
+                             static_cast<char>(division & 0xFF)});
 }
 
 // Middle C for 240 ticks (a quarter of a second at the default tempo).
-const std::string noteTrack = std::string("\x00\x90\x3c\x64", 4) + std::string("\x81\x70\x80\x3c\x00", 5) +
+const std::string noteTrack = std::string("\x00\x90\x3c\x64", 4) +
+                              std::string("\x81\x70\x80\x3c\x00", 5) +
                               std::string("\x00\xff\x2f\x00", 4);
 const std::string shortPiece = Header() + Chunk("MTrk", noteTrack);
 
@@ -111,9 +113,10 @@ TEST(MidiFile, OnlyWellFormedFilesPass) {
         {"two tracks", Header(2) + track + track, true},
         {"an unknown chunk between", Header(2) + track + Chunk("XFIH", "abc") + track, true},
         {"running status, sysex, meta",
-         Header() + Chunk("MTrk", std::string("\x00\x90\x3c\x64\x10\x3e\x64\x00\xf0\x02\x7e\xf7"
-                                              "\x00\xff\x51\x03\x07\xa1\x20\x00\xc0\x05\x00\xff\x2f\x00",
-                                              26)),
+         Header() +
+             Chunk("MTrk", std::string("\x00\x90\x3c\x64\x10\x3e\x64\x00\xf0\x02\x7e\xf7"
+                                       "\x00\xff\x51\x03\x07\xa1\x20\x00\xc0\x05\x00\xff\x2f\x00",
+                                       26)),
          true},
         {"empty", "", false},
         {"not MThd", "MThx" + shortPiece.substr(4), false},
@@ -125,21 +128,23 @@ TEST(MidiFile, OnlyWellFormedFilesPass) {
         {"track size beyond the file", Header() + "MTrk" + Big32(100) + noteTrack, false},
         {"track size of 4 GiB", Header() + "MTrk" + Big32(0xFFFFFFFF) + noteTrack, false},
         {"event cut short", Header() + Chunk("MTrk", std::string("\x00\x90\x3c", 3)), false},
-        {"running status without a status", Header() + Chunk("MTrk", std::string("\x00\x3c\x64", 3)),
-         false},
+        {"running status without a status",
+         Header() + Chunk("MTrk", std::string("\x00\x3c\x64", 3)), false},
         {"data byte with its top bit", Header() + Chunk("MTrk", std::string("\x00\x90\xbc\x64", 4)),
          false},
         {"delta of five bytes",
          Header() + Chunk("MTrk", std::string("\x81\x81\x81\x81\x01\x90\x3c\x64", 8)), false},
         {"meta length beyond the track",
          Header() + Chunk("MTrk", std::string("\x00\xff\x01\x7f\x41", 5)), false},
-        {"sysex length beyond the track", Header() + Chunk("MTrk", std::string("\x00\xf0\x05\x01", 4)),
+        {"sysex length beyond the track",
+         Header() + Chunk("MTrk", std::string("\x00\xf0\x05\x01", 4)), false},
+        {"system common event", Header() + Chunk("MTrk", std::string("\x00\xf2\x00\x00", 4)),
          false},
-        {"system common event", Header() + Chunk("MTrk", std::string("\x00\xf2\x00\x00", 4)), false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::ValidMidi(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
-                  c.valid)
+        EXPECT_EQ(
+            platform::ValidMidi(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
+            c.valid)
             << c.what;
     }
 }
@@ -177,7 +182,8 @@ TEST_F(Midi, InterpreterAnswersEachCommand) {
     for (const Step& step : steps) {
         EXPECT_EQ(MciSendString(step.command.c_str(), nullptr, 0), step.result) << step.command;
         const std::string expected =
-            step.status ? step.status : "error " + std::to_string(platform::MCIERR_INVALID_DEVICE_NAME);
+            step.status ? step.status
+                        : "error " + std::to_string(platform::MCIERR_INVALID_DEVICE_NAME);
         EXPECT_EQ(Status(), expected) << step.command;
     }
     // A reply is cut to its buffer.

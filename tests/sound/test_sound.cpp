@@ -1,9 +1,8 @@
 // Sound objects: loading into mix buffers, rotating plays, stop, release,
 // reloads, and the silent engine without a device.
-#include "sound/sound.h"
-
 #include <cstdlib>
 
+#include "sound/sound.h"
 #include "sound/sound_controls.h"
 #include "sound_fixture.h"
 
@@ -51,8 +50,8 @@ TEST_F(Sound, MixArgumentGivesBuffersAndEcho) {
     Write("a.wav", Wave(1, 16, 22050, 100));
     struct Case {
         int mix, buffers, echoCount;
-    } cases[] = {{3, 3, 0}, {-3, 3, -1}, {1, 1, -1}, {-1, 1, -1}, {0, 1, -1}, {10, 10, 0},
-                 {-10, 10, -1}, {2, 2, 0}};
+    } cases[] = {{3, 3, 0},  {-3, 3, -1}, {1, 1, -1},    {-1, 1, -1},
+                 {0, 1, -1}, {10, 10, 0}, {-10, 10, -1}, {2, 2, 0}};
     for (const Case& c : cases) {
         const int id = voSound::LoadObject(Name("a.wav").c_str(), c.mix);
         ASSERT_EQ(id, 0) << c.mix;
@@ -98,7 +97,8 @@ TEST_F(Sound, RotatingPlaysRestartTheNextBuffer) {
 
     voSound::PlayLoop(id, 1);
     EXPECT_EQ(object.loopFlag, 1);
-    EXPECT_EQ(platform::SoundStatus(object.buffer[1]), platform::kStatusPlaying | platform::kStatusLooping);
+    EXPECT_EQ(platform::SoundStatus(object.buffer[1]),
+              platform::kStatusPlaying | platform::kStatusLooping);
     EXPECT_EQ(object.nextMix, 1);  // a numbered play leaves the turn alone
     Mix(3);
     EXPECT_EQ(voSound::GetPosition(id), 6u);
@@ -154,8 +154,8 @@ TEST_F(Sound, NamesUpToThirtyBytesAreKept) {
 }
 
 TEST_F(Sound, UnreadableAndUnplayableFilesAreRefused) {
-    Write("short.wav", Riff({{"fmt ", FormatBody(1, 1, 8000, 8).substr(0, 14)},
-                             {"data", Samples(1, 8, 8)}}));
+    Write("short.wav",
+          Riff({{"fmt ", FormatBody(1, 1, 8000, 8).substr(0, 14)}, {"data", Samples(1, 8, 8)}}));
     Write("adpcm.wav", Riff({{"fmt ", FormatBody(2, 1, 8000, 4, 2)}, {"data", Samples(1, 8, 8)}}));
     struct Case {
         const char* file;

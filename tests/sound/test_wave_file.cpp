@@ -1,6 +1,5 @@
 // The RIFF reader: good files of every playable format, and damaged ones.
 #include "sound/wave_file.h"
-
 #include "sound_fixture.h"
 
 using namespace soundtest;
