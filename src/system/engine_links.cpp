@@ -4,20 +4,16 @@
 
 #include "draw/display.h"
 #include "draw/present.h"
+#include "sound/midi.h"
+#include "sound/sound.h"
 #include "text/fonts.h"
 
-// Weak references for the parts not yet in the engine; each is a no-op while
-// its part is missing from the program.
+// The clip-window wipe is not in the engine yet: weak references, a no-op
+// while it is missing.
 namespace voDraw {
 extern int32_t wipeState __attribute__((weak));
 extern Rect wipeSaved __attribute__((weak));
 }  // namespace voDraw
-namespace voSound {
-__attribute__((weak)) void Release();
-}  // namespace voSound
-extern int32_t midiOpen __attribute__((weak));
-__attribute__((weak)) void MidiNotify();
-__attribute__((weak)) int MidiStatusStopped();
 
 namespace voSystem::links {
 
@@ -41,14 +37,14 @@ void EndWipe() {
 }
 
 void MidiEnded() {
-    if (&midiOpen && midiOpen && MidiStatusStopped && MidiStatusStopped() && MidiNotify) {
-        MidiNotify();
-    }
+    if (midiOpen && MidiStatusStopped()) MidiNotify();
 }
 
-void ReleaseFonts() { FreeFontList(); }
+void ReleaseFonts() {
+    FreeFontList();
+}
 void ReleaseSound() {
-    if (voSound::Release) voSound::Release();
+    voSound::Release();
 }
 void ReleaseDisplay() {
     voDraw::Release();

@@ -1,7 +1,6 @@
 // What the shell's loop and window procedure need from the engine parts built
 // on top of it: the presentation's fade and viewer, the wipe, MIDI's end
-// notice, and their releases at shutdown. Each is a no-op while the part it
-// belongs to is not linked into the program.
+// notice, and their releases at shutdown.
 #pragma once
 
 namespace voSystem::links {

@@ -5,6 +5,7 @@
 
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "sound/sound.h"
 #include "system/frame_clock.h"
 #include "system/services.h"
 #include "system/shell.h"
@@ -54,8 +55,9 @@ int ErrorFlag() {
     return errorFlag;
 }
 
-// The sound engine gives the beep its voice; until then it is silent.
-void Beep() {}
+void Beep() {
+    voSound::Beep();
+}
 
 void InfoBox(const char* format, ...) {
     va_list arguments;

@@ -1,7 +1,9 @@
 #include "draw/present.h"
 #include "fake_clock.h"
+#include "platform/midi.h"
 #include "platform/window.h"
 #include "shell_fixture.h"
+#include "sound/midi.h"
 #include "system/entry.h"
 #include "system/error_box.h"
 #include "system/frame_clock.h"
@@ -213,6 +215,29 @@ TEST_F(Shell, PausedPassesRunNeitherFadesNorScenes) {
     Frame();
     EXPECT_EQ(voDraw::fadeStep, 2);
     voDraw::fadeStep = voDraw::fadeDirection = 0;
+}
+
+// The end of a MIDI piece is checked with the sequencer only while a piece
+// is open and only for a successful notification.
+TEST_F(ShellTest, MidiNotificationAsksTheSequencerWhileAPieceIsOpen) {
+    std::vector<std::string> commands;
+    platform::SetMciTrace(&commands);
+    struct Case {
+        int32_t open;
+        uintptr_t code;
+        bool asks;
+    } cases[] = {
+        {0, MCI_NOTIFY_SUCCESSFUL, false}, {1, 2, false}, {1, MCI_NOTIFY_SUCCESSFUL, true}};
+    for (const Case& c : cases) {
+        commands.clear();
+        midiOpen = c.open;
+        voSystem::WindowProc(MM_MCINOTIFY, c.code, 0);
+        EXPECT_EQ(!commands.empty() && commands[0] == "status midi mode", c.asks)
+            << c.open << " " << c.code;
+        if (!c.asks) EXPECT_TRUE(commands.empty());
+    }
+    midiOpen = 0;
+    platform::SetMciTrace(nullptr);
 }
 
 TEST_F(Shell, ScreenSaverIsRefused) {
