@@ -1,8 +1,8 @@
 #include "system/input.h"
 
+#include "draw/present.h"
 #include "platform/events.h"
 #include "platform/window.h"
-#include "system/engine_links.h"
 #include "system/frame_clock.h"
 #include "system/shell.h"
 
@@ -41,10 +41,6 @@ constexpr uintptr_t hotKeySnapshot = 0xBF01;
 constexpr uintptr_t hotKeyOther = 0xBF02;
 constexpr int hotKeyOtherCode = 257;
 
-bool LatchesForcedOff() {
-    return links::FadeRunning() || links::ViewerOn() || inputCapture != 0;
-}
-
 void KeyUp(int code) {
     if (keyDown == code) keyDown = 0;
     if (viewerKey == code) viewerKey = 0;
@@ -54,6 +50,10 @@ void KeyUp(int code) {
 }
 
 }  // namespace
+
+bool LatchesForcedOff() {
+    return voDraw::fadeStep != 0 || voDraw::viewerOn != 0 || inputCapture != 0;
+}
 
 void ClearInputState() {
     mouseX = mouseY = mouseDX = mouseDY = 0;
@@ -78,7 +78,7 @@ void InitInput() {
 }
 
 void KeyDown(int code) {
-    if (links::ViewerOn()) {
+    if (voDraw::viewerOn) {
         viewerKey = code;
     } else {
         keyDown = code;

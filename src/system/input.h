@@ -32,6 +32,9 @@ extern int32_t sysKeyMode;
 extern int32_t cursorClipped;
 extern int32_t clipCursorInWindow;
 
+// A fade running, the screen viewer on or capture on: every latch reads 0.
+bool LatchesForcedOff();
+
 // Input state to its start values (all 0); part of InitState.
 void ClearInputState();
 

@@ -1,7 +1,6 @@
 #include "system/joystick.h"
 
 #include "platform/joystick.h"
-#include "system/engine_links.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
 
@@ -39,10 +38,7 @@ int32_t NextLatch(int32_t latch, bool held) {
     } else {
         latch = (latch == 1 || latch == 3) ? 2 : 0;
     }
-    if (voSystem::links::FadeRunning() || voSystem::links::ViewerOn() || voSystem::inputCapture) {
-        latch = 0;
-    }
-    return latch;
+    return voSystem::LatchesForcedOff() ? 0 : latch;
 }
 
 float NextRamp(float ramp, float speed, bool held) {

@@ -1,15 +1,20 @@
 #include "system/shell.h"
 
+#include "draw/display.h"
+#include "draw/present.h"
+#include "draw/wipe.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/instance.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "sound/midi.h"
+#include "sound/sound.h"
 #include "stage/stage_frame.h"
-#include "system/engine_links.h"
 #include "system/error_box.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
+#include "text/fonts.h"
 
 namespace voSystem {
 
@@ -144,7 +149,7 @@ intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
             return DefaultHandling(message, wParam);
         case MM_MCINOTIFY:
-            if (wParam == MCI_NOTIFY_SUCCESSFUL) links::MidiEnded();
+            if (wParam == MCI_NOTIFY_SUCCESSFUL && midiOpen && MidiStatusStopped()) MidiNotify();
             return DefaultHandling(message, wParam);
         case WM_KEYDOWN:
         case WM_KEYUP:
@@ -172,9 +177,9 @@ void FramePass() {
         previousScene = Scene;
     }
     if (!paused) {
-        if (links::FadeDirection() == 1) {
-            links::PresentFadeStep();
-            if (links::FadeDirection() == 0) Scene = nextScene;
+        if (voDraw::fadeDirection == 1) {
+            voDraw::Present();
+            if (voDraw::fadeDirection == 0) Scene = nextScene;
         } else if (Scene == 1) {
             StageFrame();
             FrameWait();
@@ -184,7 +189,10 @@ void FramePass() {
         sceneChanged = 0;
     } else {
         sceneChanged = 1;
-        links::EndWipe();
+        if (voDraw::wipeState > 0) {
+            voDraw::clipWindow = voDraw::wipeSaved;
+            voDraw::wipeState = 0;
+        }
     }
     previousScene = Scene;
     UpdateBlink();
@@ -196,9 +204,9 @@ int Shutdown() {
     if (shutdownDone) return 1;
     shutdownDone = true;
     ReleaseCursor();
-    links::ReleaseFonts();
-    links::ReleaseSound();
-    links::ReleaseDisplay();
+    FreeFontList();
+    voSound::Release();
+    voDraw::Release();
     platform::ReleaseInstanceLock();
     if (closeState == 0) platform::PostMessage(WM_CLOSE, 0, 0);
     closeState = 2;

@@ -1,4 +1,6 @@
+#include "draw/display.h"
 #include "draw/present.h"
+#include "draw/wipe.h"
 #include "fake_clock.h"
 #include "platform/midi.h"
 #include "platform/window.h"
@@ -204,6 +206,20 @@ TEST_F(Shell, FadeOutPassesPresentInsteadOfTheSceneThenSwitchScene) {
     EXPECT_EQ(voSystem::sceneChanged, 0);
 }
 
+TEST_F(Shell, ASceneChangeGivesARunningWipeItsClipWindowBack) {
+    Frame();
+    voDraw::wipeSaved = {0, 0, 800, 600};
+    voDraw::clipWindow = {100, 100, 700, 500};
+    voDraw::wipeState = 1;
+    Frame();  // same scene: the wipe goes on
+    EXPECT_EQ(voDraw::wipeState, 1);
+    voSystem::Scene = 2;
+    Frame();
+    EXPECT_EQ(voDraw::wipeState, 0);
+    EXPECT_EQ(voDraw::clipWindow.left, 0);
+    EXPECT_EQ(voDraw::clipWindow.bottom, 600);
+}
+
 TEST_F(Shell, PausedPassesRunNeitherFadesNorScenes) {
     voSystem::paused = 1;
     voDraw::FadeOut();
@@ -234,7 +250,9 @@ TEST_F(ShellTest, MidiNotificationAsksTheSequencerWhileAPieceIsOpen) {
         voSystem::WindowProc(MM_MCINOTIFY, c.code, 0);
         EXPECT_EQ(!commands.empty() && commands[0] == "status midi mode", c.asks)
             << c.open << " " << c.code;
-        if (!c.asks) EXPECT_TRUE(commands.empty());
+        if (!c.asks) {
+            EXPECT_TRUE(commands.empty());
+        }
     }
     midiOpen = 0;
     platform::SetMciTrace(nullptr);
