@@ -23,11 +23,12 @@ void DrawDigit(int x, int digit) {
     voDraw::Draw(x, 32, sheets.hudDigits, left, 0, left + kDigitWidth, kDigitHeight);
 }
 
-}  // namespace
-
+// The full part of the bar, worked out in floating point: 17 pixels for 1.
 int HitPointBarWidth(int hitPoints) {
     return static_cast<int>(static_cast<float>(hitPoints) / 18 * kBarWidth);
 }
+
+}  // namespace
 
 void DrawHud() {
     voDraw::Draw(0, 0, sheets.hudFrame, 0, 0, 800, 600);

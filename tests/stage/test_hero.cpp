@@ -5,7 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "draw/draw.h"
+#include "stage/display.h"
 #include "stage/stage_fixture.h"
+#include "text/fonts.h"
 
 TEST_F(StageTest, WalksInEightDirectionsAtOneHundredPixelsPerSecond) {
     struct Case {
@@ -122,4 +125,50 @@ TEST_F(StageTest, AHitLateInTheAnimationStepKnocksBackBriefly) {
         ++frames;
     }
     EXPECT_NEAR(frames, 12, 1);
+}
+
+namespace {
+
+bool SameArea(const Screenshot& a, const Screenshot& b, int left, int top, int right,
+              int bottom) {
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (a.At(x, y) != b.At(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(StageDisplayTest, DeathPlaysForElevenSecondsThenGameOverStays) {
+    // What the words look like, and the empty screen.
+    voDraw::Clear();
+    Screenshot blank = Shoot();
+    DebugPrint(400, 350, "GAME_OVER");
+    Screenshot words = Shoot();
+    constexpr int kLeft = 400, kTop = 350, kRight = 480, kBottom = 366;
+    ASSERT_FALSE(SameArea(blank, words, kLeft, kTop, kRight, kBottom));
+
+    hero.x = 300;
+    hero.y = 200;
+    hero.hitPoints = 0;
+    PressKey(kVkRight);  // keys do nothing any more
+    RunFrames(30);
+    EXPECT_EQ(hero.facing, 8);
+    EXPECT_LE(hero.spriteColumn, 1);
+    RunFrames(624);  // 10.9 s
+    EXPECT_EQ(hero.facing, 8);
+    EXPECT_GE(hero.spriteColumn, 3);
+    EXPECT_LE(hero.spriteColumn, 5);
+    EXPECT_FLOAT_EQ(hero.x, 300);
+    voDraw::Clear();
+    RunFrames(1);
+    EXPECT_TRUE(SameArea(Shoot(), blank, kLeft, kTop, kRight, kBottom));
+    RunFrames(10);  // past 11 s: the words, every frame from now on
+    for (int frame = 0; frame < 2; ++frame) {
+        voDraw::Clear();
+        RunFrames(1);
+        EXPECT_TRUE(SameArea(Shoot(), words, kLeft, kTop, kRight, kBottom));
+    }
 }
