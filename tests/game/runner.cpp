@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "system/services.h"
+
 namespace {
 
 struct Parser {
@@ -88,7 +90,8 @@ bool ParseJson(const std::string& text, Json* value) {
 }
 
 std::string MakeFolder(const std::string& name) {
-    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / name;
+    // Beside the test program, so that test runs of other builds never meet it.
+    std::filesystem::path folder = std::filesystem::path(voSystem::ModuleFolder(0)) / ("run_" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();

@@ -31,7 +31,7 @@ struct RunResult {
     Json dump;
 };
 
-// A fresh empty folder under the test's temporary folder.
+// A fresh empty folder beside the test program.
 std::string MakeFolder(const std::string& name);
 // Writes text to folder/name.
 void WriteText(const std::string& folder, const std::string& name, const std::string& text);
