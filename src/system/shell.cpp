@@ -37,7 +37,6 @@ bool shutdownDone = false;
 
 constexpr uint32_t blinkOnTime = 1000;
 constexpr uint32_t blinkOffTime = 200;
-constexpr int VK_F4 = 0x73;
 
 void DestroyWindow() {
     if (!platform::HasMainWindow()) return;

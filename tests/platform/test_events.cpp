@@ -81,8 +81,8 @@ TEST_F(Events, KeysBecomeVirtualKeyMessages) {
                                  {WM_KEYUP, 'C'},
                                  {WM_KEYDOWN, '7'},
                                  {WM_SYSKEYDOWN, VK_F10},
-                                 {WM_SYSKEYDOWN, 0x73},
-                                 {WM_KEYUP, 0x73},
+                                 {WM_SYSKEYDOWN, VK_F4},
+                                 {WM_KEYUP, VK_F4},
                                  {WM_KEYDOWN, VK_ESCAPE}}));
 }
 

@@ -82,10 +82,10 @@ TEST_F(Input, SystemKeysBySysKeyMode) {
     }
     // Alt+F4 with system keys swallowed does not close the window.
     voSystem::SetSysKeyMode(0);
-    voSystem::WindowProc(WM_SYSKEYDOWN, 0x73, 0);
+    voSystem::WindowProc(WM_SYSKEYDOWN, VK_F4, 0);
     EXPECT_TRUE(Drain().empty());
     voSystem::SetSysKeyMode(1);
-    voSystem::WindowProc(WM_SYSKEYDOWN, 0x73, 0);
+    voSystem::WindowProc(WM_SYSKEYDOWN, VK_F4, 0);
     EXPECT_EQ(Drain(), std::vector<uint32_t>{WM_CLOSE});
 }
 
