@@ -97,10 +97,9 @@ void DrawEyes(cairo_t* cr, const Turn& turn, Face face, double cx, double ey, do
                 }, kOutline, false);
                 break;
             case Face::Determined:
-                Flat(cr, [&](cairo_t* c) { RoundRect(c, ex - 2, ey - 2, 4, 5, 1.5); },
-                     db32::kWhite);
+                // Keen dark eyes under slanted brows.
                 Flat(cr, [&](cairo_t* c) {
-                    cairo_rectangle(c, ex - 1 + turn.X(0, 1), ey - 1, 2, 3);
+                    cairo_rectangle(c, ex - 1 + turn.X(0, 1), ey - 1, 2, 4);
                 }, kOutline, false);
                 Flat(cr, [&](cairo_t* c) {
                     Bar(c, ex - 3, ey - 4 - (phi > 0 ? 1 : -1), ex + 3, ey - 4 + (phi > 0 ? 1 : -1), 1.5);
@@ -219,12 +218,12 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
                  false);
     }
     const double faceY = m.shape == 1 ? cy - 4 * sy : cy - 1 * sy;
-    const double faceR = width * 0.75;
+    const double faceR = width * (m.shape == 0 ? 0.52 : 0.75);  // inside the hood's window
     if (m.shape == 0) {
         // A white face window in the hood, and the scarf round the neck.
         if (turn.Faces(0, -0.2)) {
             const double wx = cx + turn.X(0, width * 0.4);
-            const double wrx = width * 0.62 * std::max(0.45, std::cos(p.yaw));
+            const double wrx = width * 0.62 * std::max(0.6, std::cos(p.yaw));
             Flat(cr, [&](cairo_t* c) { Ellipse(c, wx, faceY, wrx, 6 * sy); }, db32::kPancho);
         }
         Part(cr, [&](cairo_t* c) { RoundRect(c, cx - width + 1, cy + 5 * sy, 2 * width - 2, 4, 2); },
@@ -364,7 +363,10 @@ void DrawMemberSheet(int index) {
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             InCell(pic, column, row, kCell, kCell, [&](cairo_t* cr) {
-                DrawMember(cr, m, CellPose(row, column));
+                Pose pose = CellPose(row, column);
+                // The fast one looks keen where the others smile.
+                if (m.shape == 0 && pose.face == Face::Happy) pose.face = Face::Determined;
+                DrawMember(cr, m, pose);
                 if (column == 8) Stars(cr, 28, 10, 12, row * 0.8);
                 if (column == 9 || column == 10) {
                     Sweat(cr, 9, 14 + (column - 9) * 2);

@@ -17,8 +17,7 @@ constexpr int kSpecialRow = 4;
 constexpr double kRowYaw[4] = {0, -kPi / 2, kPi / 2, kPi};
 
 enum class Kind { Imp, Spearman, Archer, Guard };
-enum class Face { Angry, Swirl, Shut };
-enum class Weapon { None, Club, Spear, Bow, Shield };
+enum class Face { Angry, Swirl };
 
 struct Look {
     Tones skin, cloth, metal;
@@ -163,7 +162,6 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
                 cairo_stroke(cr);
                 Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex, ey, 1, 1); }, kOutline, false);
                 break;
-            case Face::Shut: ShutEye(cr, ex, ey, 2, phi < 0 ? 1 : -1); break;
         }
     }
     if (turn.Faces(0, 0.2)) {
