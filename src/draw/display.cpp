@@ -9,6 +9,8 @@
 #include "platform/device_context.h"
 #include "platform/surface.h"
 #include "platform/window.h"
+#include "sound/midi.h"
+#include "sound/sound.h"
 #include "system/error_box.h"
 #include "system/input.h"
 #include "system/joystick.h"
@@ -139,6 +141,9 @@ int Screen(int width, int height, int memoryMode) {
   presentSource = {0, 0, width, height};
   voSystem::clientScreenRect = {voSystem::clientOriginX, voSystem::clientOriginY,
                                 voSystem::clientOriginX + width, voSystem::clientOriginY + height};
+  voSound::Init();
+  voSound::ClearTable();
+  MidiInit();
   voSystem::InitInput();
   EnumerateFonts();
   JoyInit();
