@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -230,6 +231,9 @@ bool OpenAudio() {
         SDL_AudioSpec have;
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device != 0) {
+            // The callback must stop before the mixer's statics are destroyed.
+            static const bool closedAtExit = std::atexit(CloseAudio) == 0;
+            (void)closedAtExit;
             SDL_PauseAudioDevice(device, 0);
             return true;
         }
