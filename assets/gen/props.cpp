@@ -308,6 +308,7 @@ struct PropArt {
     int width, height;
     void (*draw)(cairo_t*);
     double shadowX, shadowY, shadowRx, shadowRy;  // the shadow's oval on the ground
+    bool blocks = true;
 };
 
 constexpr PropArt kPropArt[] = {
@@ -324,8 +325,8 @@ constexpr PropArt kPropArt[] = {
     {Prop::Pillar, 32, 64, DrawPillar, 18, 62, 16, 2.5},
     {Prop::Brazier, 32, 48, DrawBrazier, 18, 46, 14, 2.5},
     {Prop::Sign, 32, 32, DrawSign, 17, 30, 8, 2},
-    {Prop::Reeds, 16, 16, DrawReeds, 8, 15, 7, 1.5},
-    {Prop::Skull, 16, 16, DrawSkull, 8, 14.5, 6, 1.5},
+    {Prop::Reeds, 16, 16, DrawReeds, 8, 15, 7, 1.5, false},
+    {Prop::Skull, 16, 16, DrawSkull, 8, 14.5, 6, 1.5, false},
 };
 
 PropSprite Render(const PropArt& art) {
@@ -338,6 +339,7 @@ PropSprite Render(const PropArt& art) {
     PropSprite sprite;
     sprite.width = art.width;
     sprite.height = art.height;
+    sprite.blocks = art.blocks;
     sprite.rgb = rgb;
     sprite.mask.resize(rgb.size());
     for (size_t i = 0; i < rgb.size(); ++i)

@@ -91,6 +91,9 @@ void WriteScreens() {
     const Bitmap frame = ReadBmp("BMP/sys_frame.bmp");
     const Bitmap shadow = ReadBmp("BMP/kake.bmp");
     const Bitmap bar = ReadBmp("BMP/sys_hp.bmp"), digits = ReadBmp("BMP/sys_item_num.bmp");
+    const Bitmap dragonBody = ReadBmp("BMP/boss01/dragon_haba00.bmp");
+    const Bitmap dragonHead = ReadBmp("BMP/boss01/dragon_head.bmp");
+    const Bitmap dragonShadow = ReadBmp("BMP/boss01/d_kage.bmp");
     const Bitmap icons[3] = {ReadBmp("BMP/sys_item_0.bmp"), ReadBmp("BMP/sys_item_1.bmp"),
                              ReadBmp("BMP/sys_item_2.bmp")};
     std::vector<Bitmap> sheets;
@@ -126,6 +129,12 @@ void WriteScreens() {
             }
             std::stable_sort(drawn.begin(), drawn.end(),
                              [](const Drawn& a, const Drawn& b) { return a.depth < b.depth; });
+            // On the boss screen, the dragon as it rests after its entrance.
+            if (sx == design.bossScreen && sy == design.bossScreen) {
+                if (dragonShadow.Loaded()) Blit(window, dragonShadow, dragonShadow.At(0, 0), 0, 0, 260, 80, 100 + 150, 168);
+                if (dragonBody.Loaded()) Blit(window, dragonBody, dragonBody.At(0, 0), 0, 0, 600, 250, 100, 0);
+                if (dragonHead.Loaded()) Blit(window, dragonHead, dragonHead.At(0, 0), 180, 0, 180, 250, 150, -46 - 50);
+            }
             if (shadow.Loaded()) {
                 for (const Drawn& d : drawn) {
                     if (kActorArt[d.art].code == 1) Blit(window, shadow, 0, 0, 0, 48, 16, d.x + 24, d.y + 60);

@@ -570,7 +570,7 @@ WorldMap BuildWorld(const StageDesign& design) {
         }
         for (int ty = 0; ty < spanY; ++ty)
             for (int tx = 0; tx < spanX; ++tx)
-                if (coverage[size_t(ty) * spanX + tx] >= 20 && top / kTile + ty < kTilesY &&
+                if (sprite.blocks && coverage[size_t(ty) * spanX + tx] >= 20 && top / kTile + ty < kTilesY &&
                     left / kTile + tx < kTilesX)
                     world.blocked[size_t(top / kTile + ty) * kTilesX + left / kTile + tx] = 1;
     }

@@ -245,6 +245,25 @@ TEST(StageFiles, ActorsStandOnOpenGround) {
     }
 }
 
+// On the boss screen the party is flung up into the dragon's chest: a
+// member anywhere in the band it strikes from (window y 72 to 172, below
+// and beside the body's three places) must have open ground under all its
+// probes, and the hero must fit on the line the dragon pushes her back to.
+TEST(StageFiles, DragonsBandIsOpenForFlights) {
+    const Stage& s = LoadStage();
+    ASSERT_EQ(s.terrain.size(), size_t(kCols * kRows));
+    ASSERT_EQ(s.data.size(), 4u);
+    const int left = 768 * int(s.data[2]) - 16, top = 576 * int(s.data[2]) - 12;
+    for (int y = 72; y <= 172; y += 4) {
+        for (int x = 200; x <= 500; x += 4) {
+            for (int dx = 8; dx <= 56; dx += 4)
+                for (int dy = 32; dy <= 56; dy += 4)
+                    ASSERT_FALSE(s.Blocked(left + x + dx, top + y + dy)) << x << "," << y;
+        }
+    }
+    for (int x = 100; x <= 600; x += 4) EXPECT_TRUE(HeroFits(s, left + x, top + 152)) << x;
+}
+
 // Walks the hero's foot box over the whole map in 4-pixel steps from its
 // start, then checks that every screen is reached and that the hero fits
 // where a screen change puts it after the slide. (Crossing itself needs the
