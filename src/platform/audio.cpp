@@ -50,16 +50,7 @@ bool appActive = true;
 SDL_AudioDeviceID device = 0;
 std::atomic<bool> held{false};
 std::atomic<bool> silentClockRunning{false};
-// Joined at exit too, should the program end with the clock running.
-struct ClockThread {
-    std::thread thread;
-    ~ClockThread() { Stop(); }
-    void Stop() {
-        if (!thread.joinable()) return;
-        silentClockRunning = false;
-        thread.join();
-    }
-} silentClock;
+std::thread silentClock;
 
 float mixAccumulator[kChunkFrames * 2];
 float musicScratch[kChunkFrames * 2];
@@ -221,6 +212,10 @@ SoundBuffer* LoadWaveBuffer(const char* cp932Path) {
 
 bool OpenAudio() {
     CloseAudio();
+    // The mixing thread must be gone before the mixer's state is destroyed
+    // at exit, whether or not the program closed the device itself.
+    static const bool closesAtExit = std::atexit(CloseAudio) == 0;
+    (void)closesAtExit;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{};
         want.freq = static_cast<int>(kDeviceRate);
@@ -240,7 +235,7 @@ bool OpenAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     silentClockRunning = true;
-    silentClock.thread = std::thread(SilentClock);
+    silentClock = std::thread(SilentClock);
     return false;
 }
 
@@ -250,7 +245,10 @@ void CloseAudio() {
         device = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    silentClock.Stop();
+    if (silentClock.joinable()) {
+        silentClockRunning = false;
+        silentClock.join();
+    }
 }
 
 bool AudioDeviceOpen() {

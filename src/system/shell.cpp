@@ -3,6 +3,7 @@
 #include "draw/display.h"
 #include "draw/present.h"
 #include "draw/wipe.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/instance.h"
@@ -124,6 +125,7 @@ intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             DestroyWindow();
             return 0;
         case WM_ACTIVATEAPP:
+            platform::SetAudioFocus(wParam != 0);
             if (wParam == 0) {
                 appActive = 0;
                 if (cursorShown == 0) {
