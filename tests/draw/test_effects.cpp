@@ -227,3 +227,93 @@ TEST_F(Effects, ThirtyTwoBitDisplayIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+class MoreEffects : public test::DisplayTest {
+ protected:
+  // A 4 × 3 picture: pixel (x, y) has red x + 1, green y + 1 (5-bit), blue 3.
+  int Small() {
+    const int id = voDraw::CreateObject(4, 3, 2);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 4; ++x) platform::WritePixel(voDraw::ObjectSurface(id), x, y, Rgb5(x + 1, y + 1, 3));
+    }
+    return id;
+  }
+};
+
+TEST_F(MoreEffects, ChannelMembers) {
+  const int id = Small();
+  voDraw::Clear();
+  ASSERT_EQ(voDraw::MaskDraw(0, 0, 1, 0, 1, id, 0, 0, 4, 3), 1);
+  EXPECT_EQ(Back(2, 1), Rgb5(3, 0, 3));
+  ASSERT_EQ(voDraw::DimDrawRGB(0, 0, 0.5f, 2.0f, 100.0f, id, 0, 0, 4, 3), 1);
+  // Red halved, green doubled in its 6-bit field, blue held at its maximum.
+  EXPECT_EQ(Back(3, 2), static_cast<uint32_t>((2 << 11) | (12 << 5) | 31));
+  voDraw::FillWhite(0, 0, 10, 10);
+  ASSERT_EQ(voDraw::GradientAlphaDraw(0, 0, 0.0f, 0.0f, 0.0f, 0, 1, 1, id, 0, 0, 4, 3), 1);
+  // Alpha 0: column 0 keeps the white; later columns lose 1/32 per column.
+  EXPECT_EQ(Back(0, 0), 0xFFFFu);
+  EXPECT_EQ(Back(1, 0) >> 11, static_cast<uint32_t>(31 * 31 / 32));
+  EXPECT_EQ(voDraw::GradientAlphaDraw(0, 0, 0.5f, 0.5f, 0.5f, 0, 0, 0, id, 0, 0, 4, 3), 1);  // step 0
+  voDraw::Clear();
+  ASSERT_EQ(voDraw::BlurDraw(0, 0, 2, id, 0, 0, 4, 3), 1);
+  EXPECT_EQ(Back(0, 0), Rgb5((1 + 2 + 1 + 2) / 4, (1 + 1 + 2 + 2) / 4, 3));
+  EXPECT_EQ(Back(3, 2), Rgb5(4, 3, 3));  // the block's others lie outside
+}
+
+TEST_F(MoreEffects, SmearRepeatsItsColumnToTheEdge) {
+  const int id = Small();
+  voDraw::Clear();
+  ASSERT_EQ(voDraw::SmearDraw(700, 10, 0, 1, id, 0, 0, 4, 3), 1);
+  EXPECT_EQ(Back(700, 0 + 10), Rgb5(1, 1, 3));
+  EXPECT_EQ(Back(701, 10), Rgb5(2, 1, 3));
+  EXPECT_EQ(Back(799, 12), Rgb5(2, 3, 3));
+  voDraw::Clear();
+  ASSERT_EQ(voDraw::SmearDraw(50, 100, 3, 0, id, 0, 0, 4, 3), 1);
+  EXPECT_EQ(Back(51, 0), Rgb5(2, 1, 3));   // above the picture: row 0
+  EXPECT_EQ(Back(51, 101), Rgb5(2, 2, 3));  // rows past 0 keep their own
+}
+
+TEST_F(MoreEffects, GlowLightsAboveWithinTheClipWindow) {
+  const int id = voDraw::CreateObject(1, 1, 2);
+  platform::WritePixel(voDraw::ObjectSurface(id), 0, 0, Rgb5(31, 31, 31));
+  voDraw::Clear();
+  voDraw::SetClipWindow(0, 95, 800, 600);
+  ASSERT_EQ(voDraw::GlowDraw(100, 100, 0, 0, 0, 0x40, 1, id, 0, 0, 1, 1), 1);
+  EXPECT_EQ(Back(100, 100), Rgb5(31, 31, 31));
+  EXPECT_GT(Back(100, 99), 0u);
+  EXPECT_GT(Back(100, 99), Back(100, 95));
+  EXPECT_EQ(Back(100, 94), 0u);   // outside the clip window
+  EXPECT_EQ(Back(101, 99), 0u);   // only straight up
+  EXPECT_EQ(Back(100, 101), 0u);
+}
+
+TEST_F(MoreEffects, RowMembers) {
+  const int id = Small();
+  voDraw::Clear();
+  ASSERT_EQ(voDraw::ScanlineDraw(0, 0, 2, id, 0, 0, 4, 3), 1);
+  EXPECT_EQ(Back(0, 0), 0u);
+  EXPECT_EQ(Back(0, 1), 0u);
+  EXPECT_EQ(Back(0, 2), Rgb5(1, 3, 3));
+  voDraw::Clear();
+  ASSERT_EQ(voDraw::JitterDraw(10, 10, 0, id, 0, 0, 4, 3), 1);
+  EXPECT_EQ(Back(13, 12), Rgb5(4, 3, 3));
+  voDraw::Clear();
+  ASSERT_EQ(voDraw::JitterDraw(10, 10, 3, id, 0, 0, 4, 3), 1);
+  for (int row = 0; row < 3; ++row) {
+    int first = -1;
+    for (int x = 0; x < 20 && first < 0; ++x) {
+      if (Back(x, 10 + row) != 0) first = x;
+    }
+    EXPECT_GE(first, 7);
+    EXPECT_LE(first, 12);
+  }
+  // Ripple with no amplitude, scale 1 and no shear is a plain copy.
+  voDraw::Clear();
+  ASSERT_EQ(voDraw::RippleDraw(20, 20, 0, 3, 1, 1.0f, 0.0f, id, 0, 0, 4, 3), 1);
+  EXPECT_EQ(Back(23, 22), Rgb5(4, 3, 3));
+  EXPECT_EQ(voDraw::RippleDraw(20, 20, 0, 3, 0, 1.0f, 0.0f, id, 0, 0, 4, 3), 1);  // step 0
+}
+
+}  // namespace
