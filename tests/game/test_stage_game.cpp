@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "game/runner.h"
 
@@ -11,17 +13,25 @@ namespace {
 
 constexpr int kRows = 216, kColumns = 288;
 
-// A placement layer of zeros with `code` at (row, column).
-std::string PlacementLayer(int row, int column, int code) {
+struct Placement {
+    int row, column, code;
+};
+
+// A placement layer of zeros with the given codes.
+std::string PlacementLayer(std::initializer_list<Placement> placements) {
+    std::vector<int> cells(kRows * kColumns, 0);
+    for (const Placement& p : placements) cells[p.row * kColumns + p.column] = p.code;
     std::string text;
-    text.reserve(kRows * kColumns * 2);
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            text += r == row && c == column ? std::to_string(code) : "0";
-            text += c + 1 < kColumns ? ' ' : '\n';
-        }
+    text.reserve(cells.size() * 2);
+    for (size_t k = 0; k < cells.size(); ++k) {
+        text += std::to_string(cells[k]);
+        text += (k + 1) % kColumns != 0 ? ' ' : '\n';
     }
     return text;
+}
+
+std::string PlacementLayer(int row, int column, int code) {
+    return PlacementLayer({{row, column, code}});
 }
 
 }  // namespace
@@ -137,4 +147,45 @@ TEST(StageWalk, ThroughAScreenChangeWithTheParty) {
         EXPECT_LT(std::hypot(dx, dy), 100) << m;
     }
     EXPECT_TRUE(std::filesystem::exists(folder + "/walk.bmp"));
+}
+
+// An open stage: the hero and the party on screen (0, 1), the boss on (1, 1).
+TEST(StageBoss, StartsOnceThePartyHasCrossedIntoTheBossScreen) {
+    std::string placements = PlacementLayer(
+        {{102, 80, 1}, {102, 66, 2}, {106, 70, 3}, {98, 70, 4}});
+    struct Case {
+        const char* name;
+        const char* stageData;
+        const char* keys;
+        int bossActive, pi_x;
+    };
+    const Case cases[] = {
+        {"to_boss", "0 1 1 0", "2 Right down\n100 Right up\n", 1, 1},
+        {"stay", "0 1 1 0", "", 0, 0},
+        {"elsewhere", "0 1 2 0", "2 Right down\n100 Right up\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::string folder = MakeFolder(c.name);
+        WriteText(folder, "stagedata.txt", c.stageData);
+        WriteText(folder, "map01_teki.txt", placements);
+        RunResult run = RunGame(folder, "--frames 400 --seed 5", c.keys);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.dump["pi_x"](), c.pi_x) << c.name;
+        EXPECT_EQ(run.dump["transitionDir"](), 0) << c.name;
+        EXPECT_EQ(run.dump["bossActive"](), c.bossActive) << c.name;
+    }
+}
+
+TEST(StageBoss, DoesNotStartOnTheStartScreen) {
+    std::string folder = MakeFolder("start_on_boss");
+    WriteText(folder, "stagedata.txt", "1 1 1 0");
+    WriteText(folder, "map01_teki.txt",
+              PlacementLayer({{102, 180, 1}, {102, 166, 2}, {106, 170, 3}, {98, 170, 4}}));
+    RunResult run = RunGame(folder, "--frames 200 --seed 5", "2 V down\n3 V up\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    for (size_t m = 0; m < 3; ++m) {
+        double state = run.dump["members"][m]["state"]();
+        EXPECT_TRUE(state == 1 || state == 2) << m;  // with the party, never regrouping
+    }
+    EXPECT_EQ(run.dump["bossActive"](), 0);
 }

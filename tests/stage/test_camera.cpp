@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "actors/party.h"
 #include "stage/hero.h"
 #include "stage/stage_fixture.h"
@@ -59,19 +61,59 @@ TEST_F(StageTest, LeavingTheTopGathersThePartyThenSlidesOneScreen) {
     for (int m = 0; m < kPartySize; ++m) EXPECT_NE(memberState[m], kMemberCarried);
 }
 
-TEST_F(StageTest, LeavingTheRightEndsExactlyOnTheNextScreen) {
+TEST_F(StageTest, EachEdgeEndsExactlyOnTheNextScreen) {
+    struct Case {
+        float x, y;
+        int direction;
+        float autoSpeed;
+        int pi_x, pi_y;
+        float endX, endY;  // where the hero is walked to
+    };
+    const Case cases[] = {
+        {740, 200, 1, -740, 2, 1, 0, 200},    // right
+        {-33, 200, 2, 737, 0, 1, 704, 200},   // left
+        {300, 541, 4, -541, 1, 2, 300, 0},    // down
+        {300, -40, 3, 548, 1, 0, 300, 508},   // up
+    };
+    for (const Case& c : cases) {
+        ResetStage();
+        pi_x = pi_y = 1;
+        scrollX = 768;
+        scrollY = 576;
+        hero.x = c.x;
+        hero.y = c.y;
+        PutParty();
+        RunFrames(1);
+        EXPECT_EQ(transitionDir, c.direction);
+        EXPECT_FLOAT_EQ(heroAutoSpeed, c.autoSpeed);
+        RunUntilTheChangeEnds();
+        // One frame more than a second at most: within one step of the target.
+        EXPECT_NEAR(hero.x, c.endX, std::fabs(c.autoSpeed) / 60 + 0.01) << c.direction;
+        EXPECT_NEAR(hero.y, c.endY, std::fabs(c.autoSpeed) / 60 + 0.01) << c.direction;
+        EXPECT_EQ(pi_x, c.pi_x);
+        EXPECT_EQ(pi_y, c.pi_y);
+        EXPECT_EQ(scrollX, c.pi_x * 768.0f);  // snapped, even if the sum overshot
+        EXPECT_EQ(scrollY, c.pi_y * 576.0f);
+    }
+}
+
+TEST_F(StageTest, AFarMemberGathersWithoutOvershootingTheHero) {
     pi_x = 1;
     scrollX = 768;
     hero.x = 740;
-    hero.y = 200;
-    PutParty();
-    RunFrames(1);
-    EXPECT_EQ(transitionDir, 1);
-    EXPECT_FLOAT_EQ(heroAutoSpeed, -740);
-    RunUntilTheChangeEnds();
-    EXPECT_NEAR(hero.x, 0, 13);
-    EXPECT_EQ(scrollX, 2 * 768.0f);  // snapped, even if the sum overshot
-    EXPECT_EQ(pi_x, 2);
+    hero.y = 300;
+    // Its centre 737 pixels left of and 14 above hers: uncapped, its steps of
+    // about 24 pixels would jump over the 16-pixel window for ever.
+    PutMember(0, kMemberWaiting, 788 - 737 - 28, 348 - 14 - 28);
+    PutMember(1, kMemberWaiting, 700, 320);
+    PutMember(2, kMemberWaiting, 650, 280);
+    int frames = 0;
+    while (scrollVelX == 0 && frames < 600) {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 60);  // about half a second, as the speeds are made for
+    EXPECT_EQ(memberState[0], kMemberCarried);
 }
 
 TEST_F(StageTest, NoChangeAtTheEdgeOfTheWorld) {

@@ -71,6 +71,28 @@ TEST_F(StageTest, AnArrowRestartsTheSwing) {
     EXPECT_FALSE(hero.attacking);
 }
 
+TEST_F(StageTest, KeysPressedBeforeALockDoNotRepeatDuringIt) {
+    hero.x = 300;
+    hero.y = 250;
+    PressKey(kVkC);
+    PressKey(kVkV);
+    hero.transitionLock = 1;
+    hero.latchC = 1;  // pushed in the frame before the lock
+    hero.latchV = 1;
+    hero.latchRight = 2;
+    RunFrames(1);
+    EXPECT_EQ(hero.latchC, 3);
+    EXPECT_EQ(hero.latchV, 3);
+    EXPECT_EQ(hero.latchRight, 0);
+    RunFrames(1);
+    EXPECT_EQ(hero.latchC, 3);
+    EXPECT_EQ(hero.attacking, 0);  // the push was had before the lock
+    hero.transitionLock = 0;
+    RunFrames(40);
+    EXPECT_EQ(hero.latchC, 3);  // still held: no second swing
+    EXPECT_EQ(hero.attacking, 0);
+}
+
 TEST_F(StageTest, TheHammersSweetSpotReachesThirtyTwoPixels) {
     hero.attacking = 1;
     hero.animFrame = 2;
