@@ -303,6 +303,57 @@ void DrawSkull(cairo_t* cr) {
     Box(cr, 9, 12, 1, 2, kHeather);
 }
 
+// A cottage seen from the front and above: a red tiled roof over timbered
+// walls, a door, two windows with flower boxes and a chimney.
+void DrawCottage(cairo_t* cr) {
+    // Walls.
+    Box(cr, 6, 40, 68, 34, kPancho);
+    Box(cr, 6, 40, 68, 2, kTwine);
+    Box(cr, 62, 42, 12, 32, kTwine);  // the shaded right end
+    for (double x : {6.0, 28.0, 52.0, 72.0}) Box(cr, x, 40, 3, 34, kRope);
+    Box(cr, 6, 56, 68, 2, kRope);
+    Box(cr, 4, 72, 72, 4, kDimGray);  // stone footing
+    Box(cr, 4, 72, 72, 1, kHeather);
+    // Door with its frame and step.
+    Box(cr, 33, 50, 15, 23, kOiledCedar);
+    Box(cr, 35, 52, 11, 21, kRope);
+    Box(cr, 40, 52, 1, 21, kOiledCedar);
+    Disc(cr, 44, 63, 1.2, kGoldenFizz);
+    Box(cr, 31, 73, 19, 3, kTopaz);
+    // Windows with light panes and flower boxes.
+    for (double x : {12.0, 55.0}) {
+        Box(cr, x, 45, 12, 10, kOiledCedar);
+        Box(cr, x + 1, 46, 10, 8, kViking);
+        Box(cr, x + 1, 46, 4, 3, kLightSteel);
+        Box(cr, x + 5.5, 46, 1, 8, kOiledCedar);
+        Box(cr, x - 1, 55, 14, 3, kRope);
+        for (int k = 0; k < 4; ++k) Disc(cr, x + 1.5 + k * 3, 54.5, 1.3, k % 2 ? kMandy : kGoldenFizz);
+    }
+    // Chimney behind the roof's ridge.
+    Box(cr, 54, 2, 9, 16, kSmokey);
+    Box(cr, 54, 2, 3, 16, kTopaz);
+    Box(cr, 53, 1, 11, 3, kDimGray);
+    // The roof: a wide trapezoid of tile rows, lit from the left.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 14, 8);
+    cairo_line_to(cr, 66, 8);
+    cairo_line_to(cr, 78, 42);
+    cairo_line_to(cr, 2, 42);
+    cairo_close_path(cr);
+    SetColor(cr, kBrown);
+    cairo_fill(cr);
+    for (int row = 0; row < 5; ++row) {
+        const double y = 12 + row * 6.6;
+        const double inset = 14 - (y - 8) * 12 / 34;
+        Box(cr, inset + 1, y + 4, 78 - 2 * inset - 2, 1.6, kLoulou);
+        for (double x = inset + 4 + (row % 2) * 4; x < 78 - inset - 3; x += 8)
+            Box(cr, x, y, 1.4, 4, kLoulou);
+        Box(cr, inset + 2, y, 10, 1.2, kMandy);
+    }
+    Box(cr, 14, 7, 52, 3, kMandy);   // ridge
+    Box(cr, 2, 41, 76, 3, kLoulou);  // eaves' shadow line
+}
+
 struct PropArt {
     Prop prop;
     int width, height;
@@ -312,6 +363,7 @@ struct PropArt {
 };
 
 constexpr PropArt kPropArt[] = {
+    {Prop::Cottage, 80, 80, DrawCottage, 41, 76, 38, 4},
     {Prop::Tree, 64, 80, DrawTree, 34, 75, 28, 5},
     {Prop::FruitTree, 64, 80, DrawFruitTree, 34, 75, 26, 5},
     {Prop::BlossomTree, 64, 80, DrawBlossomTree, 34, 75, 28, 5},

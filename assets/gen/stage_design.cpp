@@ -28,6 +28,7 @@ constexpr PropChar kPropChars[] = {
     {'r', Prop::Rock},  {'*', Prop::Bush},      {'s', Prop::Stump},   {'I', Prop::Pillar},
     {'F', Prop::Brazier}, {'!', Prop::Sign},    {'v', Prop::Reeds},   {'x', Prop::Skull},
     {'A', Prop::FruitTree}, {'Y', Prop::BlossomTree}, {'O', Prop::OldTree},
+    {'h', Prop::Cottage},
 };
 
 struct ActorChar {

@@ -22,7 +22,7 @@ enum class Ground : uint8_t {
 // Things standing on the ground, each drawn from its own sprite.
 enum class Prop : uint8_t {
     Tree, FruitTree, BlossomTree, OldTree, SmallTree, Pine, Boulder, Rock, Bush, Stump, Pillar,
-    Brazier, Sign, Reeds, Skull
+    Brazier, Sign, Reeds, Skull, Cottage
 };
 
 struct PropPlacement {
