@@ -295,6 +295,7 @@ void DrawRoar() {
     pango_layout_get_pixel_size(layout, &textWidth, &textHeight);
     cairo_move_to(cr, (kWidth - textWidth) / 2.0, (kHeight - textHeight) / 2.0);
     pango_cairo_layout_path(cr, layout);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // crisp letters, no blends to snap
     SetColor(cr, kOutline);
     cairo_set_line_width(cr, 4);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
