@@ -55,7 +55,7 @@ struct Pose {
     Face face = Face::Happy;
 };
 
-constexpr double kFootY = 52;
+constexpr double kFootY = 51;
 
 // The body outline of each member, round its centre.
 void BodyPath(cairo_t* cr, int shape, double cx, double cy, double sx, double sy) {
@@ -166,7 +166,7 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
     for (int side : {-1, 1}) {
         const double forward = side * p.step * 5;
         const double x = cx + turn.X(side * kPi / 2, width * 0.5) + fx * forward;
-        const double y = kFootY - 1 + turn.Z(side * kPi / 2, 2) + fz * forward * 0.5 -
+        const double y = kFootY - 1 + turn.Z(side * kPi / 2, 1) + fz * forward * 0.3 -
                          (side * p.step > 0.5 ? 2 : 0);
         Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 4, 2.5); }, m.accent, 1);
     }
@@ -183,8 +183,8 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
         const double px = cx + turn.X(kPi, 3);
         Part(cr, [&](cairo_t* c) {
             cairo_move_to(c, px, hatY - 2);
-            cairo_curve_to(c, px - 2, hatY - 14, px + 6, hatY - 22, px + 12, hatY - 22);
-            cairo_curve_to(c, px + 8, hatY - 16, px + 6, hatY - 8, px + 3, hatY - 1);
+            cairo_curve_to(c, px - 2, hatY - 12, px + 6, hatY - 18, px + 12, hatY - 18);
+            cairo_curve_to(c, px + 8, hatY - 13, px + 6, hatY - 7, px + 3, hatY - 1);
             cairo_close_path(c);
         }, {db32::kWhite, db32::kPlum, db32::kClairvoyant}, 1);
     }
@@ -281,8 +281,10 @@ void DrawFlying(cairo_t* cr, const Member& m, int hammerDir, int step) {
     const double cx = 28, cy = 28;
     // Member 0 flies point first like a dart and only wobbles; the round
     // ones tumble a quarter turn a step.
-    const double trail = m.shape == 0 ? 16 + step * 4 : 14;
-    SpeedLines(cr, cx - dx * (12 + step * 2), cy - dy * (12 + step * 2), -dx * trail, -dy * trail, 9, 3);
+    const double sx = cx - dx * (11 + step * 2), sy = cy - dy * (11 + step * 2);
+    const double trail =
+        std::min(m.shape == 0 ? 16.0 + step * 4 : 14.0, RoomAlong(sx, sy, -dx, -dy, kCell, 8));
+    SpeedLines(cr, sx, sy, -dx * trail, -dy * trail, 9, 3);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle + kPi / 2 + (m.shape == 0 ? (step ? 0.15 : -0.15) : step * kPi / 2));
@@ -343,7 +345,7 @@ Pose CellPose(int row, int column) {
         case 10:  // panic: hopping, arms up
             p.face = Face::Panic;
             p.armLift = 1;
-            p.bob = column == 10 ? -4 : 0;
+            p.bob = column == 10 ? -3 : 0;
             p.squash = column == 9 ? 0.15 : 0;
             break;
         default:  // running off in tears

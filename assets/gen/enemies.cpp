@@ -68,7 +68,7 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
         for (int side : {-1, 1}) {
             const double hx = cx + turn.X(side * 0.9, r);
             Part(cr, [&](cairo_t* c) {
-                Polygon(c, {hx - 3, cy - 6, hx + side * 3, cy - 16, hx + 3, cy - 6});
+                Polygon(c, {hx - 3, cy - 6, hx + side * 3, cy - 14, hx + 3, cy - 6});
             }, {db32::kWhite, db32::kPancho, db32::kTwine}, 1);
         }
     }
@@ -104,7 +104,7 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
                 Part(cr, [&](cairo_t* c) {
                     cairo_save(c);
                     cairo_translate(c, cx, cy - r + 1);
-                    cairo_scale(c, w, 8);
+                    cairo_scale(c, w, 6);
                     cairo_new_sub_path(c);
                     cairo_arc(c, 0, 0, 1, kPi, 2 * kPi);
                     cairo_close_path(c);
@@ -155,12 +155,15 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
                 }, kOutline, false);
                 break;
             case Face::Swirl:
+                // Knocked silly: crossed eyes.
                 SetColor(cr, kOutline);
-                cairo_set_line_width(cr, 1);
+                cairo_set_line_width(cr, 1.5);
                 cairo_new_path(cr);
-                cairo_arc(cr, ex + 0.5, ey + 0.5, 2.5, 0, 2 * kPi);
+                cairo_move_to(cr, ex - 2, ey - 2);
+                cairo_line_to(cr, ex + 2, ey + 2);
+                cairo_move_to(cr, ex + 2, ey - 2);
+                cairo_line_to(cr, ex - 2, ey + 2);
                 cairo_stroke(cr);
-                Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex, ey, 1, 1); }, kOutline, false);
                 break;
         }
     }
@@ -178,7 +181,15 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
 }
 
 void DrawWeapon(cairo_t* cr, const Look& look, const Pose& p, double hx, double hy) {
-    const double dx = std::cos(p.weaponAngle), dy = std::sin(p.weaponAngle);
+    // Shorten a weapon that would reach out of the cell's sides (downward
+    // it may touch the bottom: the feet are there anyway).
+    const double reach = look.kind == Kind::Imp ? 19 : 22;
+    const double ux = std::cos(p.weaponAngle), uy = std::sin(p.weaponAngle);
+    double k = 1;
+    if (std::abs(ux) > 1e-3) k = std::min(k, ((ux > 0 ? kCell - 3 - hx : hx - 3) / std::abs(ux)) / reach);
+    if (uy < -1e-3) k = std::min(k, ((hy - 3) / -uy) / reach);
+    k = std::max(k, 0.3);
+    const double dx = ux * k, dy = uy * k;
     if (look.kind == Kind::Imp) {
         Part(cr, [&](cairo_t* c) { Bar(c, hx - dx * 2, hy - dy * 2, hx + dx * 12, hy + dy * 12, 4); },
              kWood, 1);
@@ -252,8 +263,8 @@ void DrawBow(cairo_t* cr, const Pose& p, double cx, double cy) {
 
 void DrawShield(cairo_t* cr, const Pose& p, double cx, double cy) {
     const double fx = std::sin(p.yaw), fy = std::cos(p.yaw);
-    const double sx = cx + fx * 9, sy = cy + 2 + fy * 5;
-    const double w = 3 + 10 * std::abs(std::cos(p.yaw)), h = 15;
+    const double sx = cx + fx * 9, sy = cy + 1 + fy * 2;
+    const double w = 3 + 10 * std::abs(std::cos(p.yaw)), h = 12;
     Part(cr, [&](cairo_t* c) {
         cairo_move_to(c, sx - w, sy - h * 0.7);
         cairo_line_to(c, sx + w, sy - h * 0.7);
@@ -459,7 +470,7 @@ void DrawArcherSheet() {
         InCell(pic, column, kSpecialRow, kCell, kCell, [&](cairo_t* cr) {
             Pose p;
             p.face = Face::Swirl;
-            p.tilt = column == 0 ? -0.25 : 0.25;
+            p.tilt = column == 0 ? -0.18 : 0.18;
             p.weaponFront = false;
             DrawEnemy(cr, kArcher, p);
             Stars(cr, 24, 6, 10, column * 1.5);
@@ -482,7 +493,7 @@ void DrawGuardSheet() {
         InCell(pic, column, kSpecialRow, kCell, kCell, [&](cairo_t* cr) {
             Pose p;
             p.face = Face::Swirl;
-            p.tilt = column == 0 ? -0.25 : 0.25;
+            p.tilt = column == 0 ? -0.18 : 0.18;
             p.weaponFront = false;
             DrawEnemy(cr, kGuard, p);
             Stars(cr, 24, 5, 10, column * 1.5);

@@ -147,6 +147,17 @@ void SpeedLines(cairo_t* cr, double x, double y, double dx, double dy, double sp
     }
 }
 
+double RoomAlong(double x, double y, double ux, double uy, double size, double margin) {
+    double room = 1e9;
+    auto limit = [&](double p, double u) {
+        if (u > 1e-9) room = std::min(room, (size - 1 - margin - p) / u);
+        if (u < -1e-9) room = std::min(room, (margin - p) / u);
+    };
+    limit(x, ux);
+    limit(y, uy);
+    return std::max(0.0, room);
+}
+
 void ShutEye(cairo_t* cr, double x, double y, double size, int dir) {
     SetColor(cr, kOutline);
     cairo_set_line_width(cr, 2.0);

@@ -57,6 +57,9 @@ void BlinkCopy(Picture& picture, int fromX, int fromY, int toX, int toY, int wid
 void Stars(cairo_t* cr, double cx, double cy, double radius, double turn);
 void Sweat(cairo_t* cr, double x, double y);
 void SpeedLines(cairo_t* cr, double x, double y, double dx, double dy, double spread, int count);
+// How far a stroke from (x, y) along the unit direction (ux, uy) may run
+// before it comes within `margin` of the edge of a square cell of `size`.
+double RoomAlong(double x, double y, double ux, double uy, double size, double margin);
 // A curved eye that is shut tight (> or <), `dir` 1 for >.
 void ShutEye(cairo_t* cr, double x, double y, double size, int dir);
 

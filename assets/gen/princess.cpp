@@ -108,7 +108,10 @@ void DrawHammer(cairo_t* cr, const Pose& p) {
     }
     if (p.speedLines) {
         Vec f = Facing(p.facing);
-        SpeedLines(cr, hx - f.x * 12, hy - f.y * 12, -f.x * 14, -f.y * 14, 6, 3);
+        // Trailing behind the head, kept inside the cell.
+        const double sx = hx - f.x * 12, sy = hy - f.y * 12;
+        const double trail = std::min(14.0, RoomAlong(sx, sy, -f.x, -f.y, kCell, 6));
+        if (trail > 3) SpeedLines(cr, sx, sy, -f.x * trail, -f.y * trail, 6, 3);
     }
 }
 
@@ -357,7 +360,8 @@ void DrawPrincess(cairo_t* cr, const Pose& p) {
     cairo_restore(cr);
 }
 
-Vec Clamp(Vec v) { return {std::clamp(v.x, 12.0, 84.0), std::clamp(v.y, 10.0, 86.0)}; }
+// Keeps a carried or swinging hammer's head whole inside the cell.
+Vec Clamp(Vec v) { return {std::clamp(v.x, 14.0, 82.0), std::clamp(v.y, 12.0, 84.0)}; }
 
 // The hammer carried over her right shoulder, head up behind it.
 void Carry(Pose& p) {
@@ -412,7 +416,7 @@ Pose ActionPose(int facing, int column) {
         p.tilt = -f.x * 0.3 + (f.x == 0 ? 0.15 : 0);
         p.armsUp = true;
         p.grip = {48 - f.x * 6, 18};
-        p.head = Clamp({48 - f.x * 18 + 14, 12});
+        p.head = Clamp({48 - f.x * 12 + 10, 14});
         p.eyes = Eyes::Shut;
         p.mouth = Mouth::Open;
     }
@@ -431,7 +435,7 @@ Pose DeathPose(int column) {
             p.mouth = Mouth::Open;
             p.armsUp = true;
             p.grip = {60, 18};
-            p.head = {72, 12};
+            p.head = {68, 20};
             break;
         case 1:
             p.tilt = 0.3;
@@ -439,7 +443,7 @@ Pose DeathPose(int column) {
             p.mouth = Mouth::Open;
             p.armsUp = true;
             p.grip = {74, 40};
-            p.head = {84, 56};
+            p.head = {76, 58};
             break;
         case 2:
             p.sitting = true;
