@@ -79,40 +79,43 @@ bool FormatSupported(const WaveFormat& format) {
 }
 
 // One channel's sample of a frame, in 16-bit scale.
-float Sample(const uint8_t* frame, int bits, int channel) {
-    if (bits == 8) return static_cast<float>((frame[channel] - 128) * 256);
-    int16_t value;
-    std::memcpy(&value, frame + channel * 2, 2);
-    return static_cast<float>(value);
+template <int Bits>
+float Sample(const uint8_t* frame, int channel) {
+    if constexpr (Bits == 8) {
+        return static_cast<float>((frame[channel] - 128) * 256);
+    } else {
+        int16_t value;
+        std::memcpy(&value, frame + channel * 2, 2);
+        return static_cast<float>(value);
+    }
 }
 
-void MixBuffer(SoundBuffer* buffer, float* out, uint32_t frames) {
+// Adds the buffer's next frames to out, interpolating between neighbouring
+// frames, and advances it; a buffer played once stops at its end.
+template <int Bits, int Channels>
+void MixFrames(SoundBuffer* buffer, float* out, uint32_t frames, float gainLeft, float gainRight) {
+    constexpr int align = Bits / 8 * Channels;
+    constexpr int right = Channels - 1;
     const uint8_t* data = buffer->data->data();
-    const int bits = buffer->format.bitsPerSample;
-    const int align = buffer->format.blockAlign;
-    const int right = buffer->format.channels == 2 ? 1 : 0;
-    const bool audible = appActive || buffer->globalFocus;
-    const float gainLeft = audible ? buffer->gainLeft : 0.0f;
-    const float gainRight = audible ? buffer->gainRight : 0.0f;
+    const uint32_t count = buffer->frames;
+    const bool looping = buffer->looping;
     const uint64_t step = (static_cast<uint64_t>(buffer->frequency) << 32) / kDeviceRate;
-    const uint64_t end = static_cast<uint64_t>(buffer->frames) << 32;
+    const uint64_t end = static_cast<uint64_t>(count) << 32;
     uint64_t position = buffer->position;
     for (uint32_t i = 0; i < frames; ++i) {
         const uint32_t index = static_cast<uint32_t>(position >> 32);
         uint32_t next = index + 1;
-        if (next >= buffer->frames) next = buffer->looping ? 0 : index;
+        if (next >= count) next = looping ? 0 : index;
         const float fraction = static_cast<float>(position & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
         const uint8_t* a = data + static_cast<size_t>(index) * align;
         const uint8_t* b = data + static_cast<size_t>(next) * align;
-        const float leftA = Sample(a, bits, 0);
-        const float rightA = Sample(a, bits, right);
-        const float left = leftA + (Sample(b, bits, 0) - leftA) * fraction;
-        const float rightValue = rightA + (Sample(b, bits, right) - rightA) * fraction;
-        out[2 * i] += left * gainLeft;
-        out[2 * i + 1] += rightValue * gainRight;
+        const float leftA = Sample<Bits>(a, 0);
+        const float rightA = Sample<Bits>(a, right);
+        out[2 * i] += (leftA + (Sample<Bits>(b, 0) - leftA) * fraction) * gainLeft;
+        out[2 * i + 1] += (rightA + (Sample<Bits>(b, right) - rightA) * fraction) * gainRight;
         position += step;
         if (position >= end) {
-            if (!buffer->looping) {
+            if (!looping) {
                 buffer->playing = false;
                 position = 0;
                 break;
@@ -121,6 +124,24 @@ void MixBuffer(SoundBuffer* buffer, float* out, uint32_t frames) {
         }
     }
     buffer->position = position;
+}
+
+void MixBuffer(SoundBuffer* buffer, float* out, uint32_t frames) {
+    const bool audible = appActive || buffer->globalFocus;
+    const float left = audible ? buffer->gainLeft : 0.0f;
+    const float right = audible ? buffer->gainRight : 0.0f;
+    const bool stereo = buffer->format.channels == 2;
+    if (buffer->format.bitsPerSample == 8) {
+        if (stereo) {
+            MixFrames<8, 2>(buffer, out, frames, left, right);
+        } else {
+            MixFrames<8, 1>(buffer, out, frames, left, right);
+        }
+    } else if (stereo) {
+        MixFrames<16, 2>(buffer, out, frames, left, right);
+    } else {
+        MixFrames<16, 1>(buffer, out, frames, left, right);
+    }
 }
 
 void MixChunk(int16_t* out, uint32_t frames) {
