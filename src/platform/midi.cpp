@@ -160,7 +160,6 @@ bool StartSynth() {
         const std::string soundfont = SoundfontPath();
         if (!soundfont.empty()) fluid_synth_sfload(synth, soundfont.c_str(), 1);
     }
-    SetMusicRenderer(Render);
     return true;
 }
 
@@ -196,6 +195,7 @@ uint32_t Open(const std::string& path) {
     if (!ReadPiece(path, &bytes)) return MCIERR_FILE_NOT_FOUND;
     if (!ValidMidi(bytes.data(), bytes.size())) return MCIERR_INVALID_FILE;
     if (!StartSynth()) return MCIERR_INVALID_FILE;
+    SetMusicRenderer(Render);
     std::lock_guard guard(midiLock);
     piece->swap(bytes);
     if (!Rewind()) {

@@ -100,6 +100,8 @@ class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::HoldAudioThread(true);
+        // The mix holds only the buffers: no music from an earlier test.
+        platform::SetMusicRenderer(nullptr);
         ASSERT_EQ(voSound::Init(), 1);
         voSound::ClearTable();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
