@@ -184,6 +184,55 @@ void PresentVo(benchmark::State& state) {
   }
 }
 
+// The window's own step: the 5-6-5 picture widened to the window's 8-8-8.
+void PresentSdl(benchmark::State& state) {
+  SDL_Surface* picture = SdlPicture(Shape::kSolid, 800, 600, false);
+  SDL_SetColorKey(picture, SDL_FALSE, 0);
+  SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+  for (auto _ : state) {
+    SDL_BlitSurface(picture, nullptr, window, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(picture);
+  SDL_FreeSurface(window);
+}
+
+// A 2784 × 864 24-bit BMP file image, the size of the largest sheet.
+std::vector<uint8_t> BigBmp() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2784, 864, 24, SDL_PIXELFORMAT_BGR24);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w * 3; ++x) row[x] = static_cast<uint8_t>(x * 7 + y);
+  }
+  std::vector<uint8_t> file(64 * 1024 * 1024);
+  SDL_RWops* rw = SDL_RWFromMem(file.data(), static_cast<int>(file.size()));
+  SDL_SaveBMP_RW(s, rw, 0);
+  file.resize(static_cast<size_t>(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  return file;
+}
+
+void LoadVo(benchmark::State& state) {
+  const std::vector<uint8_t> file = BigBmp();
+  for (auto _ : state) {
+    platform::Surface* s = platform::LoadBmp(file.data(), file.size());
+    benchmark::DoNotOptimize(s);
+    platform::ReleaseSurface(s);
+  }
+}
+
+void LoadSdl(benchmark::State& state) {
+  const std::vector<uint8_t> file = BigBmp();
+  for (auto _ : state) {
+    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB565, 0);
+    benchmark::DoNotOptimize(converted);
+    SDL_FreeSurface(converted);
+    SDL_FreeSurface(s);
+  }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(SpriteVo, DrawKeyed96/vo, Shape::kRound)->Name("DrawKeyed96/vo");
@@ -213,4 +262,7 @@ BENCHMARK(ClearVo)->Name("Clear/vo");
 BENCHMARK(ClearSdl)->Name("Clear/sdl");
 BENCHMARK(ClearMemset)->Name("Clear/memcpy");
 BENCHMARK(PresentVo)->Name("Present/vo");
+BENCHMARK(PresentSdl)->Name("Present/sdl");
 BENCHMARK_CAPTURE(CopyMemcpy, Present/memcpy, 800, 600, 1)->Name("Present/memcpy");
+BENCHMARK(LoadVo)->Name("LoadBmp2784/vo")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadSdl)->Name("LoadBmp2784/sdl")->Unit(benchmark::kMillisecond);

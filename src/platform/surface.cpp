@@ -267,6 +267,76 @@ uint8_t Decode(uint32_t p, const Channel& c) {
   return static_cast<uint8_t>(((p & c.mask) >> c.shift) << c.loss);
 }
 
+// One row of a decoded BMP into the display format: palette indices, or
+// pixels of `Bytes` bytes taken apart by their channel masks. The masks are
+// copied to locals: the stores below could otherwise alias them.
+template <int Bytes, typename Out>
+void ConvertRow(const uint8_t* s, Out* d, int width, const Channel channels[3],
+                const uint32_t palette[256]) {
+  const Channel red = channels[0];
+  const Channel green = channels[1];
+  const Channel blue = channels[2];
+  for (int x = 0; x < width; ++x) {
+    uint32_t value;
+    if constexpr (Bytes == 1) {
+      value = palette[s[x]];
+    } else {
+      uint32_t p = 0;
+      if constexpr (Bytes == 3) {
+        p = s[x * 3] | (uint32_t{s[x * 3 + 1]} << 8) | (uint32_t{s[x * 3 + 2]} << 16);
+      } else {
+        std::memcpy(&p, s + static_cast<size_t>(x) * Bytes, Bytes);  // little-endian
+      }
+      const uint32_t r = Decode(p, red);
+      const uint32_t g = Decode(p, green);
+      const uint32_t b = Decode(p, blue);
+      if constexpr (sizeof(Out) == 4) {
+        value = (r << 16) | (g << 8) | b;
+      } else {
+        value = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+      }
+    }
+    d[x] = static_cast<Out>(value);
+  }
+}
+
+// The usual 24-bit file: bytes blue, green, red.
+template <typename Out>
+void ConvertBgrRow(const uint8_t* s, Out* d, int width) {
+  for (int x = 0; x < width; ++x) {
+    const uint32_t b = s[x * 3];
+    const uint32_t g = s[x * 3 + 1];
+    const uint32_t r = s[x * 3 + 2];
+    if constexpr (sizeof(Out) == 4) {
+      d[x] = (r << 16) | (g << 8) | b;
+    } else {
+      d[x] = static_cast<Out>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+    }
+  }
+}
+
+template <typename Out>
+void ConvertRows(const SDL_Surface* image, Surface* out, const Channel channels[3],
+                 const uint32_t palette[256]) {
+  const SDL_PixelFormat* f = image->format;
+  const int bytes = f->BytesPerPixel;
+  const bool bgr = bytes == 3 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
+  for (int y = 0; y < image->h; ++y) {
+    const auto* s = static_cast<const uint8_t*>(image->pixels) + static_cast<size_t>(y) * image->pitch;
+    auto* d = reinterpret_cast<Out*>(out->pixels + static_cast<size_t>(y) * out->pitch);
+    if (bgr) {
+      ConvertBgrRow(s, d, image->w);
+      continue;
+    }
+    switch (bytes) {
+      case 1: ConvertRow<1>(s, d, image->w, channels, palette); break;
+      case 2: ConvertRow<2>(s, d, image->w, channels, palette); break;
+      case 3: ConvertRow<3>(s, d, image->w, channels, palette); break;
+      default: ConvertRow<4>(s, d, image->w, channels, palette); break;
+    }
+  }
+}
+
 }  // namespace
 
 int DisplayDepth() {
@@ -476,32 +546,13 @@ Surface* LoadBmp(const void* data, std::size_t size) {
       palette[i] = MapRgb(display, c.r, c.g, c.b);
     }
   }
-  const Channel red{f->Rmask, f->Rshift, f->Rloss};
-  const Channel green{f->Gmask, f->Gshift, f->Gloss};
-  const Channel blue{f->Bmask, f->Bshift, f->Bloss};
-  const bool wide = display.bitsPerPixel == 32;
-  for (int y = 0; y < image->h; ++y) {
-    const auto* s = static_cast<const uint8_t*>(image->pixels) + static_cast<size_t>(y) * image->pitch;
-    uint8_t* d = out->pixels + static_cast<size_t>(y) * out->pitch;
-    for (int x = 0; x < image->w; ++x) {
-      uint32_t value;
-      if (bytes == 1) {
-        value = palette[s[x]];
-      } else {
-        uint32_t p = 0;
-        std::memcpy(&p, s + static_cast<size_t>(x) * bytes, bytes);  // little-endian
-        const uint8_t r = Decode(p, red);
-        const uint8_t g = Decode(p, green);
-        const uint8_t b = Decode(p, blue);
-        value = wide ? (uint32_t{r} << 16) | (uint32_t{g} << 8) | b
-                     : ((uint32_t{r} >> 3) << 11) | ((uint32_t{g} >> 2) << 5) | (b >> 3);
-      }
-      if (wide) {
-        reinterpret_cast<uint32_t*>(d)[x] = value;
-      } else {
-        reinterpret_cast<uint16_t*>(d)[x] = static_cast<uint16_t>(value);
-      }
-    }
+  const Channel channels[3] = {{f->Rmask, f->Rshift, f->Rloss},
+                               {f->Gmask, f->Gshift, f->Gloss},
+                               {f->Bmask, f->Bshift, f->Bloss}};
+  if (display.bitsPerPixel == 32) {
+    ConvertRows<uint32_t>(image, out, channels, palette);
+  } else {
+    ConvertRows<uint16_t>(image, out, channels, palette);
   }
   SDL_UnlockSurface(image);
   SDL_FreeSurface(image);
