@@ -277,8 +277,14 @@ uint32_t CliffFaceAt(const Place& p) {
 uint32_t WallFaceAt(const Place& p) {
     // Bricks of 8 x 4 in running bond, with a cap course on top.
     const int fy = p.faceY;
-    if (fy <= 1) return kHeather;
-    if (fy == 2) return kSmokey;
+    // Battlements along the top: merlons of 8 pixels with dark gaps between.
+    if (fy < 7) {
+        const int mx = p.px & 15;
+        if (mx >= 10) return fy < 5 ? kValhalla : kSmokey;
+        if (mx == 0 || fy == 0) return kLightSteel;
+        if (mx == 9 || fy == 6) return kSmokey;
+        return fy < 2 ? kHeather : kTopaz;
+    }
     if (fy >= kFaceHeight - 2) return kValhalla;
     const int row = p.py >> 2, bx = (p.px + ((row & 1) ? 4 : 0)) & 7, by = p.py & 3;
     if (by == 3 || bx == 7) return kSmokey;
