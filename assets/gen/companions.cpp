@@ -1,11 +1,11 @@
 // The three companions the hammer sends flying, and member 0's flight
 // effect. Each differs in shape: 0 a sleek pointed hood, 1 a big round
 // ball, 2 a showy jester with a plume and a drum.
-#include "figure.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "figure.h"
 
 namespace gen {
 namespace {
@@ -66,8 +66,8 @@ void BodyPath(cairo_t* cr, int shape, double cx, double cy, double sx, double sy
                            cy + 4 * sy);
             cairo_curve_to(cr, cx + 13 * sx, cy + 12 * sy, cx + 7 * sx, cy + 15 * sy, cx,
                            cy + 15 * sy);
-            cairo_curve_to(cr, cx - 7 * sx, cy + 15 * sy, cx - 13 * sx, cy + 12 * sy,
-                           cx - 13 * sx, cy + 4 * sy);
+            cairo_curve_to(cr, cx - 7 * sx, cy + 15 * sy, cx - 13 * sx, cy + 12 * sy, cx - 13 * sx,
+                           cy + 4 * sy);
             cairo_curve_to(cr, cx - 13 * sx, cy - 6 * sy, cx - 4 * sx, cy - 16 * sy, cx,
                            cy - 24 * sy);
             cairo_close_path(cr);
@@ -81,7 +81,9 @@ void BodyPath(cairo_t* cr, int shape, double cx, double cy, double sx, double sy
     }
 }
 
-double BodyCentreY(int shape) { return shape == 1 ? 33 : 36; }
+double BodyCentreY(int shape) {
+    return shape == 1 ? 33 : 36;
+}
 
 void DrawEyes(cairo_t* cr, const Turn& turn, Face face, double cx, double ey, double radius) {
     for (double phi : {-0.45, 0.45}) {
@@ -90,38 +92,50 @@ void DrawEyes(cairo_t* cr, const Turn& turn, Face face, double cx, double ey, do
         switch (face) {
             case Face::Happy:
             case Face::Cry:
-                Flat(cr, [&](cairo_t* c) { RoundRect(c, ex - 2, ey - 3, 4, 6, 1.5); },
-                     db32::kWhite);
-                Flat(cr, [&](cairo_t* c) {
-                    cairo_rectangle(c, ex - 1 + turn.X(0, 1), ey - 1, 2, 3);
-                }, kOutline, false);
+                Flat(
+                    cr, [&](cairo_t* c) { RoundRect(c, ex - 2, ey - 3, 4, 6, 1.5); }, db32::kWhite);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) { cairo_rectangle(c, ex - 1 + turn.X(0, 1), ey - 1, 2, 3); },
+                    kOutline, false);
                 break;
             case Face::Determined:
                 // Keen dark eyes under slanted brows.
-                Flat(cr, [&](cairo_t* c) {
-                    cairo_rectangle(c, ex - 1 + turn.X(0, 1), ey - 1, 2, 4);
-                }, kOutline, false);
-                Flat(cr, [&](cairo_t* c) {
-                    Bar(c, ex - 3, ey - 4 - (phi > 0 ? 1 : -1), ex + 3, ey - 4 + (phi > 0 ? 1 : -1), 1.5);
-                }, kOutline, false);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) { cairo_rectangle(c, ex - 1 + turn.X(0, 1), ey - 1, 2, 4); },
+                    kOutline, false);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) {
+                        Bar(c, ex - 3, ey - 4 - (phi > 0 ? 1 : -1), ex + 3,
+                            ey - 4 + (phi > 0 ? 1 : -1), 1.5);
+                    },
+                    kOutline, false);
                 break;
-            case Face::Shut: ShutEye(cr, ex, ey, 2, phi < 0 ? 1 : -1); break;
+            case Face::Shut:
+                ShutEye(cr, ex, ey, 2, phi < 0 ? 1 : -1);
+                break;
             case Face::Swirl:
                 SetColor(cr, kOutline);
                 cairo_set_line_width(cr, 1);
                 cairo_new_path(cr);
                 cairo_arc(cr, ex + 0.5, ey + 0.5, 2.5, 0, 2 * kPi);
                 cairo_stroke(cr);
-                Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex, ey, 1, 1); }, kOutline, false);
+                Flat(
+                    cr, [&](cairo_t* c) { cairo_rectangle(c, ex, ey, 1, 1); }, kOutline, false);
                 break;
             case Face::Panic:
-                Flat(cr, [&](cairo_t* c) { Ellipse(c, ex, ey, 3, 3.5); }, db32::kWhite);
-                Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex, ey, 1, 1); }, kOutline, false);
+                Flat(
+                    cr, [&](cairo_t* c) { Ellipse(c, ex, ey, 3, 3.5); }, db32::kWhite);
+                Flat(
+                    cr, [&](cairo_t* c) { cairo_rectangle(c, ex, ey, 1, 1); }, kOutline, false);
                 break;
         }
         if (face == Face::Cry)
-            Flat(cr, [&](cairo_t* c) { RoundRect(c, ex - 1, ey + 2, 2, 7, 1); }, db32::kViking,
-                 false);
+            Flat(
+                cr, [&](cairo_t* c) { RoundRect(c, ex - 1, ey + 2, 2, 7, 1); }, db32::kViking,
+                false);
     }
 }
 
@@ -137,15 +151,18 @@ void DrawMouth(cairo_t* cr, const Turn& turn, Face face, double cx, double my, d
             cairo_stroke(cr);
             break;
         case Face::Determined:
-            Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 2, my, 4, 1); }, kOutline, false);
+            Flat(
+                cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 2, my, 4, 1); }, kOutline, false);
             break;
         case Face::Shut:
         case Face::Swirl:
-            Flat(cr, [&](cairo_t* c) { Ellipse(c, mx, my, 1.5, 1.5); }, db32::kBrown);
+            Flat(
+                cr, [&](cairo_t* c) { Ellipse(c, mx, my, 1.5, 1.5); }, db32::kBrown);
             break;
         case Face::Panic:
         case Face::Cry:
-            Flat(cr, [&](cairo_t* c) { Ellipse(c, mx, my + 1, 3, 2.5); }, db32::kBrown);
+            Flat(
+                cr, [&](cairo_t* c) { Ellipse(c, mx, my + 1, 3, 2.5); }, db32::kBrown);
             break;
     }
 }
@@ -168,25 +185,32 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
         const double x = cx + turn.X(side * kPi / 2, width * 0.5) + fx * forward;
         const double y = kFootY - 1 + turn.Z(side * kPi / 2, 1) + fz * forward * 0.3 -
                          (side * p.step > 0.5 ? 2 : 0);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 4, 2.5); }, m.accent, 1);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, x, y, 4, 2.5); }, m.accent, 1);
     }
     // Member 0's scarf tail flutters behind.
     if (m.shape == 0 && fz < 0.9) {
         const double bx = cx - fx * 12, by = cy + 2 - fz * 3;
-        Part(cr, [&](cairo_t* c) {
-            Polygon(c, {cx, cy, bx - 3, by - 3 - p.bob, bx - fx * 6, by + 4, cx + 2, cy + 4});
-        }, m.accent, 1);
+        Part(
+            cr,
+            [&](cairo_t* c) {
+                Polygon(c, {cx, cy, bx - 3, by - 3 - p.bob, bx - fx * 6, by + 4, cx + 2, cy + 4});
+            },
+            m.accent, 1);
     }
     // Member 2's plume sways behind the hat.
     const double hatY = cy - 14 * sy;
     if (m.shape == 2) {
         const double px = cx + turn.X(kPi, 3);
-        Part(cr, [&](cairo_t* c) {
-            cairo_move_to(c, px, hatY - 2);
-            cairo_curve_to(c, px - 2, hatY - 12, px + 6, hatY - 18, px + 12, hatY - 18);
-            cairo_curve_to(c, px + 8, hatY - 13, px + 6, hatY - 7, px + 3, hatY - 1);
-            cairo_close_path(c);
-        }, {db32::kWhite, db32::kPlum, db32::kClairvoyant}, 1);
+        Part(
+            cr,
+            [&](cairo_t* c) {
+                cairo_move_to(c, px, hatY - 2);
+                cairo_curve_to(c, px - 2, hatY - 12, px + 6, hatY - 18, px + 12, hatY - 18);
+                cairo_curve_to(c, px + 8, hatY - 13, px + 6, hatY - 7, px + 3, hatY - 1);
+                cairo_close_path(c);
+            },
+            {db32::kWhite, db32::kPlum, db32::kClairvoyant}, 1);
     }
     // Arms behind the body when down, over it when raised.
     // Stubby arms: a paw at the side, or raised on a short arm.
@@ -195,27 +219,33 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
         const double ay = cy + 2;
         if (p.armLift < 0.5) {
             const double hx = ax + turn.X(side * kPi / 2, 2) + fx * 3, hy = ay + 5;
-            Part(cr, [&](cairo_t* c) { Ellipse(c, hx, hy, 3.5, 3.5); }, m.belly, 1);
+            Part(
+                cr, [&](cairo_t* c) { Ellipse(c, hx, hy, 3.5, 3.5); }, m.belly, 1);
             return;
         }
         const double hx = ax + turn.X(side * kPi / 2, 3), hy = ay - 14 * p.armLift;
-        Part(cr, [&](cairo_t* c) { Bar(c, ax, ay, hx, hy, 5); }, m.body, 1);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, hx, hy, 3.5, 3.5); }, m.belly, 1);
+        Part(
+            cr, [&](cairo_t* c) { Bar(c, ax, ay, hx, hy, 5); }, m.body, 1);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, hx, hy, 3.5, 3.5); }, m.belly, 1);
     };
     for (int side : {-1, 1})
         if (!turn.Faces(side * kPi / 2, 0.2) && p.armLift < 0.5) arm(side);
     // The body.
-    Part(cr, [&](cairo_t* c) { BodyPath(c, m.shape, cx, cy, sx, sy); }, m.body, 3);
+    Part(
+        cr, [&](cairo_t* c) { BodyPath(c, m.shape, cx, cy, sx, sy); }, m.body, 3);
     // The round one's stubby tail, seen from behind or in profile.
     if (m.shape == 1 && !turn.Faces(0, 0.3))
-        Part(cr, [&](cairo_t* c) { Ellipse(c, cx + turn.X(kPi, 16), cy + 8, 4, 4); }, m.belly, 1);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, cx + turn.X(kPi, 16), cy + 8, 4, 4); }, m.belly, 1);
     // A belly patch that turns with the figure.
     if (turn.Faces(0, 0.0)) {
         const double bx = cx + turn.X(0, width * 0.45);
         const double brx = width * 0.55 * std::max(0.3, std::cos(p.yaw));
         if (m.shape == 1)
-            Flat(cr, [&](cairo_t* c) { Ellipse(c, bx, cy + 6 * sy, brx, 8 * sy); }, m.belly.base,
-                 false);
+            Flat(
+                cr, [&](cairo_t* c) { Ellipse(c, bx, cy + 6 * sy, brx, 8 * sy); }, m.belly.base,
+                false);
     }
     const double faceY = m.shape == 1 ? cy - 4 * sy : cy - 1 * sy;
     const double faceR = width * (m.shape == 0 ? 0.52 : 0.75);  // inside the hood's window
@@ -224,16 +254,19 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
         if (turn.Faces(0, -0.2)) {
             const double wx = cx + turn.X(0, width * 0.4);
             const double wrx = width * 0.62 * std::max(0.6, std::cos(p.yaw));
-            Flat(cr, [&](cairo_t* c) { Ellipse(c, wx, faceY, wrx, 6 * sy); }, db32::kPancho);
+            Flat(
+                cr, [&](cairo_t* c) { Ellipse(c, wx, faceY, wrx, 6 * sy); }, db32::kPancho);
         }
-        Part(cr, [&](cairo_t* c) { RoundRect(c, cx - width + 1, cy + 5 * sy, 2 * width - 2, 4, 2); },
-             m.accent, 1);
+        Part(
+            cr, [&](cairo_t* c) { RoundRect(c, cx - width + 1, cy + 5 * sy, 2 * width - 2, 4, 2); },
+            m.accent, 1);
     }
     if (m.shape == 1) {
         // Little round ears.
         for (double phi : {-0.8, 0.8}) {
             const double ex = cx + turn.X(phi, width * 0.85);
-            Part(cr, [&](cairo_t* c) { Ellipse(c, ex, cy - 15 * sy, 4, 4); }, m.body, 1);
+            Part(
+                cr, [&](cairo_t* c) { Ellipse(c, ex, cy - 15 * sy, 4, 4); }, m.body, 1);
         }
     }
     if (m.shape == 2) {
@@ -244,20 +277,27 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
         for (int side : {-1, 1}) {
             const double spread = 0.6 + 0.4 * std::abs(std::cos(p.yaw));
             const double tx = cx + side * 19 * spread * sx, ty = hatY + 7;
-            Part(cr, [&](cairo_t* c) {
-                cairo_move_to(c, cx - 5 * side, hatY + 1);
-                cairo_curve_to(c, cx, hatY - 14, tx, hatY - 12, tx, ty);
-                cairo_curve_to(c, tx - side * 4, hatY - 4, cx + 4 * side, hatY - 4, cx + 6 * side, hatY + 2);
-                cairo_close_path(c);
-            }, points[side > 0], 2);
-            Part(cr, [&](cairo_t* c) { Ellipse(c, tx, ty + 1, 3, 3); },
-                 {db32::kWhite, db32::kGoldenFizz, db32::kTahitiGold}, 1);
+            Part(
+                cr,
+                [&](cairo_t* c) {
+                    cairo_move_to(c, cx - 5 * side, hatY + 1);
+                    cairo_curve_to(c, cx, hatY - 14, tx, hatY - 12, tx, ty);
+                    cairo_curve_to(c, tx - side * 4, hatY - 4, cx + 4 * side, hatY - 4,
+                                   cx + 6 * side, hatY + 2);
+                    cairo_close_path(c);
+                },
+                points[side > 0], 2);
+            Part(
+                cr, [&](cairo_t* c) { Ellipse(c, tx, ty + 1, 3, 3); },
+                {db32::kWhite, db32::kGoldenFizz, db32::kTahitiGold}, 1);
         }
-        Part(cr, [&](cairo_t* c) { RoundRect(c, cx - 12 * sx, hatY - 1, 24 * sx, 5, 2); },
-             {db32::kWhite, db32::kGoldenFizz, db32::kTahitiGold}, 1);
+        Part(
+            cr, [&](cairo_t* c) { RoundRect(c, cx - 12 * sx, hatY - 1, 24 * sx, 5, 2); },
+            {db32::kWhite, db32::kGoldenFizz, db32::kTahitiGold}, 1);
         if (turn.Faces(0, 0.2))
-            Flat(cr, [&](cairo_t* c) { Ellipse(c, cx + turn.X(0, 10), hatY + 1.5, 2, 2); },
-                 db32::kViking);
+            Flat(
+                cr, [&](cairo_t* c) { Ellipse(c, cx + turn.X(0, 10), hatY + 1.5, 2, 2); },
+                db32::kViking);
     }
     DrawEyes(cr, turn, p.face, cx, faceY, faceR);
     DrawMouth(cr, turn, p.face, cx, faceY + 6, faceR * 0.9);
@@ -265,9 +305,11 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
     if (m.shape == 2 && turn.Faces(0, -0.1)) {
         const double dx = cx + turn.X(0, 9);
         const double w = 6 + 3 * std::abs(std::cos(p.yaw));
-        Part(cr, [&](cairo_t* c) { RoundRect(c, dx - w, cy + 6, 2 * w, 7, 2); },
-             {db32::kWhite, db32::kGoldenFizz, db32::kTahitiGold}, 1);
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, dx, cy + 6, w, 2); }, db32::kWhite);
+        Part(
+            cr, [&](cairo_t* c) { RoundRect(c, dx - w, cy + 6, 2 * w, 7, 2); },
+            {db32::kWhite, db32::kGoldenFizz, db32::kTahitiGold}, 1);
+        Flat(
+            cr, [&](cairo_t* c) { Ellipse(c, dx, cy + 6, w, 2); }, db32::kWhite);
     }
     for (int side : {-1, 1})
         if (turn.Faces(side * kPi / 2, 0.2) || p.armLift >= 0.5) arm(side);
@@ -290,25 +332,36 @@ void DrawFlying(cairo_t* cr, const Member& m, int hammerDir, int step) {
     cairo_rotate(cr, angle + kPi / 2 + (m.shape == 0 ? (step ? 0.15 : -0.15) : step * kPi / 2));
     cairo_translate(cr, -cx, -cy);
     const double r = m.shape == 1 ? 16 : 13;
-    Part(cr, [&](cairo_t* c) {
-        if (m.shape == 0) {
-            cairo_move_to(c, cx, cy - r - 6);
-            cairo_curve_to(c, cx + 6, cy - r, cx + r, cy - 4, cx + r, cy);
-            cairo_arc(c, cx, cy, r, 0, kPi);
-            cairo_curve_to(c, cx - r, cy - 4, cx - 6, cy - r, cx, cy - r - 6);
-            cairo_close_path(c);
-        } else {
-            Ellipse(c, cx, cy, r, r);
-        }
-    }, m.body, 3);
+    Part(
+        cr,
+        [&](cairo_t* c) {
+            if (m.shape == 0) {
+                cairo_move_to(c, cx, cy - r - 6);
+                cairo_curve_to(c, cx + 6, cy - r, cx + r, cy - 4, cx + r, cy);
+                cairo_arc(c, cx, cy, r, 0, kPi);
+                cairo_curve_to(c, cx - r, cy - 4, cx - 6, cy - r, cx, cy - r - 6);
+                cairo_close_path(c);
+            } else {
+                Ellipse(c, cx, cy, r, r);
+            }
+        },
+        m.body, 3);
     if (m.shape == 2)
-        Part(cr, [&](cairo_t* c) { Polygon(c, {cx - 4, cy - r + 2, cx + 2, cy - r - 8, cx + 5, cy - r + 3}); },
-             m.accent, 1);
+        Part(
+            cr,
+            [&](cairo_t* c) {
+                Polygon(c, {cx - 4, cy - r + 2, cx + 2, cy - r - 8, cx + 5, cy - r + 3});
+            },
+            m.accent, 1);
     // Curled arms and feet round the belly.
-    Part(cr, [&](cairo_t* c) { Ellipse(c, cx - r + 3, cy + 4, 3, 3); }, m.belly, 1);
-    Part(cr, [&](cairo_t* c) { Ellipse(c, cx + r - 3, cy + 4, 3, 3); }, m.belly, 1);
-    Part(cr, [&](cairo_t* c) { Ellipse(c, cx - 4, cy + r - 2, 4, 2.5); }, m.accent, 1);
-    Part(cr, [&](cairo_t* c) { Ellipse(c, cx + 4, cy + r - 2, 4, 2.5); }, m.accent, 1);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, cx - r + 3, cy + 4, 3, 3); }, m.belly, 1);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, cx + r - 3, cy + 4, 3, 3); }, m.belly, 1);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, cx - 4, cy + r - 2, 4, 2.5); }, m.accent, 1);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, cx + 4, cy + r - 2, 4, 2.5); }, m.accent, 1);
     ShutEye(cr, cx - 5, cy - 2, 2, 1);
     ShutEye(cr, cx + 5, cy - 2, 2, -1);
     cairo_restore(cr);
@@ -318,14 +371,28 @@ Pose CellPose(int row, int column) {
     Pose p;
     p.yaw = kRowYaw[row];
     switch (column) {
-        case 0: break;
-        case 1: p.squash = 0.12; p.bob = 1; break;
+        case 0:
+            break;
+        case 1:
+            p.squash = 0.12;
+            p.bob = 1;
+            break;
         // Walking is played back and forth (2, 3, 4, 5, 4, 3): from one foot
         // ahead to the other, highest in between.
-        case 2: p.step = 1; break;
-        case 3: p.step = 0.35; p.bob = -2; break;
-        case 4: p.step = -0.35; p.bob = -2; break;
-        case 5: p.step = -1; break;
+        case 2:
+            p.step = 1;
+            break;
+        case 3:
+            p.step = 0.35;
+            p.bob = -2;
+            break;
+        case 4:
+            p.step = -0.35;
+            p.bob = -2;
+            break;
+        case 5:
+            p.step = -1;
+            break;
         case 6:  // hit: recoil away from the attacker it faces
             p.tilt = (row == 1 ? -0.35 : row == 3 ? 0.35 : 0);
             p.squash = row == 0 || row == 2 ? 0.3 : 0;
@@ -399,21 +466,33 @@ void DrawFlightEffect() {
                 // sits 28 pixels behind the cell's centre.
                 const double reach = step == 0 ? 22 : 25, spread = step == 0 ? 17 : 14;
                 const double inner = 2.0 * step;
-                Flat(cr, [&](cairo_t* c) {
-                    Polygon(c, {reach, 0, -6, -spread, 2, -spread * 0.45, -14, -spread * 0.8,
-                                -8, 0, -14, spread * 0.8, 2, spread * 0.45, -6, spread});
-                }, db32::kBrown);
-                Flat(cr, [&](cairo_t* c) {
-                    Polygon(c, {reach - 4, 0, -2, -spread * 0.7, 4, -spread * 0.3, -6, 0, 4,
-                                spread * 0.3, -2, spread * 0.7});
-                }, db32::kTahitiGold, false);
-                Flat(cr, [&](cairo_t* c) {
-                    Polygon(c, {reach - 8, 0, 2 + inner, -spread * 0.35, 0, 0, 2 + inner,
-                                spread * 0.35});
-                }, db32::kGoldenFizz, false);
-                Flat(cr, [&](cairo_t* c) {
-                    Polygon(c, {reach - 11, 0, 6 + inner, -3, 6 + inner, 3});
-                }, db32::kWhite, false);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) {
+                        Polygon(c, {reach, 0, -6, -spread, 2, -spread * 0.45, -14, -spread * 0.8,
+                                    -8, 0, -14, spread * 0.8, 2, spread * 0.45, -6, spread});
+                    },
+                    db32::kBrown);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) {
+                        Polygon(c, {reach - 4, 0, -2, -spread * 0.7, 4, -spread * 0.3, -6, 0, 4,
+                                    spread * 0.3, -2, spread * 0.7});
+                    },
+                    db32::kTahitiGold, false);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) {
+                        Polygon(c, {reach - 8, 0, 2 + inner, -spread * 0.35, 0, 0, 2 + inner,
+                                    spread * 0.35});
+                    },
+                    db32::kGoldenFizz, false);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) {
+                        Polygon(c, {reach - 11, 0, 6 + inner, -3, 6 + inner, 3});
+                    },
+                    db32::kWhite, false);
             });
         }
     }

@@ -1,10 +1,10 @@
 // The enemies: two walking fighters (an imp with a club, an armoured
 // spearman), an archer and a shield guard, all in 48-pixel cells with the
 // rows down, left, right, up and a special row.
-#include "figure.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "figure.h"
 
 namespace gen {
 namespace {
@@ -67,73 +67,99 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
     if (look.kind == Kind::Imp) {
         for (int side : {-1, 1}) {
             const double hx = cx + turn.X(side * 0.9, r);
-            Part(cr, [&](cairo_t* c) {
-                Polygon(c, {hx - 3, cy - 6, hx + side * 3, cy - 14, hx + 3, cy - 6});
-            }, {db32::kWhite, db32::kPancho, db32::kTwine}, 1);
+            Part(
+                cr,
+                [&](cairo_t* c) {
+                    Polygon(c, {hx - 3, cy - 6, hx + side * 3, cy - 14, hx + 3, cy - 6});
+                },
+                {db32::kWhite, db32::kPancho, db32::kTwine}, 1);
         }
     }
     if (look.kind == Kind::Archer) {
         for (int side : {-1, 1}) {
             const double ex = cx + turn.X(side * kPi / 2, r);
             if (std::abs(std::sin(p.yaw + side * kPi / 2)) < 0.2 && std::cos(p.yaw) < 0) continue;
-            Part(cr, [&](cairo_t* c) {
-                Polygon(c, {ex, cy - 2, ex + side * 9 * std::max(0.3, std::cos(p.yaw)) +
-                                            (std::sin(p.yaw) * 4), cy - 7, ex, cy + 3});
-            }, look.skin, 1);
+            Part(
+                cr,
+                [&](cairo_t* c) {
+                    Polygon(c,
+                            {ex, cy - 2,
+                             ex + side * 9 * std::max(0.3, std::cos(p.yaw)) + (std::sin(p.yaw) * 4),
+                             cy - 7, ex, cy + 3});
+                },
+                look.skin, 1);
         }
     }
-    Part(cr, [&](cairo_t* c) { Ellipse(c, cx, cy, r + 1, r); }, look.skin, 2);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, cx, cy, r + 1, r); }, look.skin, 2);
     const bool face = turn.Faces(0, -0.2);
     // Seen from behind, the fighters show hair under their helmets.
     if (!face && (look.kind == Kind::Spearman || look.kind == Kind::Guard))
-        Part(cr, [&](cairo_t* c) { Ellipse(c, cx, cy + 1, r, r - 1); },
-             {db32::kRope, db32::kOiledCedar, db32::kLoulou}, 2);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, cx, cy + 1, r, r - 1); },
+            {db32::kRope, db32::kOiledCedar, db32::kLoulou}, 2);
     // Headgear.
     switch (look.kind) {
-        case Kind::Imp: break;
+        case Kind::Imp:
+            break;
         case Kind::Spearman:
-            Part(cr, [&](cairo_t* c) {
-                cairo_new_sub_path(c);
-                cairo_arc(c, cx, cy - 1, r + 2, kPi, 2 * kPi);
-                cairo_close_path(c);
-            }, look.metal, 2);
+            Part(
+                cr,
+                [&](cairo_t* c) {
+                    cairo_new_sub_path(c);
+                    cairo_arc(c, cx, cy - 1, r + 2, kPi, 2 * kPi);
+                    cairo_close_path(c);
+                },
+                look.metal, 2);
             // A red brush crest running front to back: a fan in profile,
             // a narrow plume seen from the front or back.
             {
                 const double w = 2.5 + 7 * std::abs(std::sin(p.yaw));
-                Part(cr, [&](cairo_t* c) {
-                    cairo_save(c);
-                    cairo_translate(c, cx, cy - r + 1);
-                    cairo_scale(c, w, 6);
-                    cairo_new_sub_path(c);
-                    cairo_arc(c, 0, 0, 1, kPi, 2 * kPi);
-                    cairo_close_path(c);
-                    cairo_restore(c);
-                }, look.cloth, 1);
+                Part(
+                    cr,
+                    [&](cairo_t* c) {
+                        cairo_save(c);
+                        cairo_translate(c, cx, cy - r + 1);
+                        cairo_scale(c, w, 6);
+                        cairo_new_sub_path(c);
+                        cairo_arc(c, 0, 0, 1, kPi, 2 * kPi);
+                        cairo_close_path(c);
+                        cairo_restore(c);
+                    },
+                    look.cloth, 1);
             }
             break;
         case Kind::Archer:
             // A hood leaving the face open.
-            Part(cr, [&](cairo_t* c) {
-                cairo_new_sub_path(c);
-                cairo_arc(c, cx, cy, r + 2, kPi * 0.95, kPi * 2.05);
-                cairo_line_to(c, cx + r + 2, cy + 4);
-                cairo_line_to(c, cx - r - 2, cy + 4);
-                cairo_close_path(c);
-            }, look.cloth, 2);
+            Part(
+                cr,
+                [&](cairo_t* c) {
+                    cairo_new_sub_path(c);
+                    cairo_arc(c, cx, cy, r + 2, kPi * 0.95, kPi * 2.05);
+                    cairo_line_to(c, cx + r + 2, cy + 4);
+                    cairo_line_to(c, cx - r - 2, cy + 4);
+                    cairo_close_path(c);
+                },
+                look.cloth, 2);
             if (!face)
-                Flat(cr, [&](cairo_t* c) { Ellipse(c, cx, cy + 1, r, r - 2); }, look.cloth.base,
-                     false);
+                Flat(
+                    cr, [&](cairo_t* c) { Ellipse(c, cx, cy + 1, r, r - 2); }, look.cloth.base,
+                    false);
             break;
         case Kind::Guard:
             // A kettle helmet: a steel dome over a wide brim.
-            Part(cr, [&](cairo_t* c) { Ellipse(c, cx, cy - 3, r + 5, 4); }, kSteel, 1);
-            Part(cr, [&](cairo_t* c) {
-                cairo_new_sub_path(c);
-                cairo_arc(c, cx, cy - 3, r + 1, kPi, 2 * kPi);
-                cairo_close_path(c);
-            }, kSteel, 2);
-            Part(cr, [&](cairo_t* c) { Ellipse(c, cx, cy - r - 3, 2, 2); }, kGold, 1);
+            Part(
+                cr, [&](cairo_t* c) { Ellipse(c, cx, cy - 3, r + 5, 4); }, kSteel, 1);
+            Part(
+                cr,
+                [&](cairo_t* c) {
+                    cairo_new_sub_path(c);
+                    cairo_arc(c, cx, cy - 3, r + 1, kPi, 2 * kPi);
+                    cairo_close_path(c);
+                },
+                kSteel, 2);
+            Part(
+                cr, [&](cairo_t* c) { Ellipse(c, cx, cy - r - 3, 2, 2); }, kGold, 1);
             break;
     }
     if (!face) return;
@@ -143,16 +169,22 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
         switch (p.face) {
             case Face::Angry:
                 // Monsters glare yellow, soldiers have the whites of their eyes.
-                Flat(cr, [&](cairo_t* c) { RoundRect(c, ex - 1.5, ey - 2, 3, 4, 1); },
-                     look.kind == Kind::Imp || look.kind == Kind::Archer ? db32::kGoldenFizz
-                                                                          : db32::kWhite,
-                     false);
-                Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 0.5 + turn.X(0, 1), ey - 1, 2, 3); },
-                     kOutline, false);
-                Flat(cr, [&](cairo_t* c) {
-                    const double in = phi < 0 ? 1 : -1;
-                    Bar(c, ex - 2.5 * in, ey - 5, ex + 2.5 * in, ey - 3, 1.5);
-                }, kOutline, false);
+                Flat(
+                    cr, [&](cairo_t* c) { RoundRect(c, ex - 1.5, ey - 2, 3, 4, 1); },
+                    look.kind == Kind::Imp || look.kind == Kind::Archer ? db32::kGoldenFizz
+                                                                        : db32::kWhite,
+                    false);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) { cairo_rectangle(c, ex - 0.5 + turn.X(0, 1), ey - 1, 2, 3); },
+                    kOutline, false);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) {
+                        const double in = phi < 0 ? 1 : -1;
+                        Bar(c, ex - 2.5 * in, ey - 5, ex + 2.5 * in, ey - 3, 1.5);
+                    },
+                    kOutline, false);
                 break;
             case Face::Swirl:
                 // Knocked silly: crossed eyes.
@@ -171,11 +203,17 @@ void DrawHead(cairo_t* cr, const Look& look, const Pose& p, double cx, double cy
         const double mx = cx + turn.X(0, r * 0.85), my = cy + 6;
         if (look.kind == Kind::Imp) {
             // A toothy grin.
-            Flat(cr, [&](cairo_t* c) { RoundRect(c, mx - 3, my - 1, 6, 3, 1); }, kOutline, false);
-            Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 2, my - 1, 1, 1); }, db32::kWhite, false);
-            Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, mx + 1, my - 1, 1, 1); }, db32::kWhite, false);
+            Flat(
+                cr, [&](cairo_t* c) { RoundRect(c, mx - 3, my - 1, 6, 3, 1); }, kOutline, false);
+            Flat(
+                cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 2, my - 1, 1, 1); }, db32::kWhite,
+                false);
+            Flat(
+                cr, [&](cairo_t* c) { cairo_rectangle(c, mx + 1, my - 1, 1, 1); }, db32::kWhite,
+                false);
         } else {
-            Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 1.5, my, 3, 1); }, kOutline, false);
+            Flat(
+                cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 1.5, my, 3, 1); }, kOutline, false);
         }
     }
 }
@@ -186,26 +224,38 @@ void DrawWeapon(cairo_t* cr, const Look& look, const Pose& p, double hx, double 
     const double reach = look.kind == Kind::Imp ? 19 : 22;
     const double ux = std::cos(p.weaponAngle), uy = std::sin(p.weaponAngle);
     double k = 1;
-    if (std::abs(ux) > 1e-3) k = std::min(k, ((ux > 0 ? kCell - 3 - hx : hx - 3) / std::abs(ux)) / reach);
+    if (std::abs(ux) > 1e-3)
+        k = std::min(k, ((ux > 0 ? kCell - 3 - hx : hx - 3) / std::abs(ux)) / reach);
     if (uy < -1e-3) k = std::min(k, ((hy - 3) / -uy) / reach);
     k = std::max(k, 0.3);
     const double dx = ux * k, dy = uy * k;
     if (look.kind == Kind::Imp) {
-        Part(cr, [&](cairo_t* c) { Bar(c, hx - dx * 2, hy - dy * 2, hx + dx * 12, hy + dy * 12, 4); },
-             kWood, 1);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, hx + dx * 14, hy + dy * 14, 5, 5); }, kWood, 2);
+        Part(
+            cr,
+            [&](cairo_t* c) { Bar(c, hx - dx * 2, hy - dy * 2, hx + dx * 12, hy + dy * 12, 4); },
+            kWood, 1);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, hx + dx * 14, hy + dy * 14, 5, 5); }, kWood, 2);
         for (int i = -1; i <= 1; i += 2)
-            Flat(cr, [&](cairo_t* c) {
-                Ellipse(c, hx + dx * 14 - dy * 5 * i, hy + dy * 14 + dx * 5 * i, 1.5, 1.5);
-            }, db32::kHeather);
+            Flat(
+                cr,
+                [&](cairo_t* c) {
+                    Ellipse(c, hx + dx * 14 - dy * 5 * i, hy + dy * 14 + dx * 5 * i, 1.5, 1.5);
+                },
+                db32::kHeather);
     } else if (look.kind == Kind::Spearman) {
-        Part(cr, [&](cairo_t* c) { Bar(c, hx - dx * 8, hy - dy * 8, hx + dx * 14, hy + dy * 14, 3); },
-             kWood, 1);
-        Part(cr, [&](cairo_t* c) {
-            const double tx = hx + dx * 22, ty = hy + dy * 22;
-            const double bx = hx + dx * 13, by = hy + dy * 13;
-            Polygon(c, {tx, ty, bx - dy * 4, by + dx * 4, bx + dy * 4, by - dx * 4});
-        }, kSteel, 1);
+        Part(
+            cr,
+            [&](cairo_t* c) { Bar(c, hx - dx * 8, hy - dy * 8, hx + dx * 14, hy + dy * 14, 3); },
+            kWood, 1);
+        Part(
+            cr,
+            [&](cairo_t* c) {
+                const double tx = hx + dx * 22, ty = hy + dy * 22;
+                const double bx = hx + dx * 13, by = hy + dy * 13;
+                Polygon(c, {tx, ty, bx - dy * 4, by + dx * 4, bx + dy * 4, by - dx * 4});
+            },
+            kSteel, 1);
     }
 }
 
@@ -216,12 +266,15 @@ void DrawBow(cairo_t* cr, const Pose& p, double cx, double cy) {
     if (p.bowDraw < 0) {
         // Lowered at the side.
         const double x = cx + std::cos(p.yaw) * 11 + std::sin(p.yaw) * 3, y = cy + 4;
-        Part(cr, [&](cairo_t* c) {
-            cairo_new_sub_path(c);
-            cairo_arc(c, x - 3, y, 9, -1.0, 1.0);
-            cairo_arc_negative(c, x - 3, y, 7, 1.0, -1.0);
-            cairo_close_path(c);
-        }, kWood, 1);
+        Part(
+            cr,
+            [&](cairo_t* c) {
+                cairo_new_sub_path(c);
+                cairo_arc(c, x - 3, y, 9, -1.0, 1.0);
+                cairo_arc_negative(c, x - 3, y, 7, 1.0, -1.0);
+                cairo_close_path(c);
+            },
+            kWood, 1);
         return;
     }
     const double pull = p.bowDraw == 1 ? 9 : p.bowDraw == 0 ? 3 : 0;
@@ -238,50 +291,69 @@ void DrawBow(cairo_t* cr, const Pose& p, double cx, double cy) {
     cairo_line_to(cr, tipX2, tipY2);
     cairo_stroke(cr);
     // The limbs, bowed forward.
-    Part(cr, [&](cairo_t* c) {
-        cairo_move_to(c, tipX1, tipY1);
-        cairo_curve_to(c, bx + px * 6 + fx * bend, by + py * 6 + fy * bend, bx - px * 6 + fx * bend,
-                       by - py * 6 + fy * bend, tipX2, tipY2);
-        cairo_curve_to(c, bx - px * 6 + fx * (bend - 3), by - py * 6 + fy * (bend - 3),
-                       bx + px * 6 + fx * (bend - 3), by + py * 6 + fy * (bend - 3), tipX1, tipY1);
-        cairo_close_path(c);
-    }, kWood, 1);
+    Part(
+        cr,
+        [&](cairo_t* c) {
+            cairo_move_to(c, tipX1, tipY1);
+            cairo_curve_to(c, bx + px * 6 + fx * bend, by + py * 6 + fy * bend,
+                           bx - px * 6 + fx * bend, by - py * 6 + fy * bend, tipX2, tipY2);
+            cairo_curve_to(c, bx - px * 6 + fx * (bend - 3), by - py * 6 + fy * (bend - 3),
+                           bx + px * 6 + fx * (bend - 3), by + py * 6 + fy * (bend - 3), tipX1,
+                           tipY1);
+            cairo_close_path(c);
+        },
+        kWood, 1);
     if (p.bowDraw <= 1) {
         // The nocked arrow.
-        Part(cr, [&](cairo_t* c) { Bar(c, sx, sy, bx + fx * 8, by + fy * 8, 2); }, kWood, 1);
-        Part(cr, [&](cairo_t* c) {
-            const double tx = bx + fx * 12, ty = by + fy * 12;
-            Polygon(c, {tx, ty, bx + fx * 7 + px * 3, by + fy * 7 + py * 3, bx + fx * 7 - px * 3,
-                        by + fy * 7 - py * 3});
-        }, kSteel, 1);
+        Part(
+            cr, [&](cairo_t* c) { Bar(c, sx, sy, bx + fx * 8, by + fy * 8, 2); }, kWood, 1);
+        Part(
+            cr,
+            [&](cairo_t* c) {
+                const double tx = bx + fx * 12, ty = by + fy * 12;
+                Polygon(c, {tx, ty, bx + fx * 7 + px * 3, by + fy * 7 + py * 3,
+                            bx + fx * 7 - px * 3, by + fy * 7 - py * 3});
+            },
+            kSteel, 1);
     } else {
         SpeedLines(cr, bx + fx * 8, by + fy * 8, fx * 10, fy * 10, 3, 2);
     }
-    Part(cr, [&](cairo_t* c) { Ellipse(c, sx, sy, 2.5, 2.5); }, kArcher.skin, 1);
-    Part(cr, [&](cairo_t* c) { Ellipse(c, bx, by, 2.5, 2.5); }, kArcher.skin, 1);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, sx, sy, 2.5, 2.5); }, kArcher.skin, 1);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, bx, by, 2.5, 2.5); }, kArcher.skin, 1);
 }
 
 void DrawShield(cairo_t* cr, const Pose& p, double cx, double cy) {
     const double fx = std::sin(p.yaw), fy = std::cos(p.yaw);
     const double sx = cx + fx * 9, sy = cy + 1 + fy * 2;
     const double w = 3 + 10 * std::abs(std::cos(p.yaw)), h = 12;
-    Part(cr, [&](cairo_t* c) {
-        cairo_move_to(c, sx - w, sy - h * 0.7);
-        cairo_line_to(c, sx + w, sy - h * 0.7);
-        cairo_curve_to(c, sx + w, sy + h * 0.3, sx + w * 0.5, sy + h * 0.8, sx, sy + h);
-        cairo_curve_to(c, sx - w * 0.5, sy + h * 0.8, sx - w, sy + h * 0.3, sx - w, sy - h * 0.7);
-        cairo_close_path(c);
-    }, kSteel, 2);
-    if (w > 6) {
-        Part(cr, [&](cairo_t* c) {
-            cairo_move_to(c, sx - w + 3, sy - h * 0.7 + 3);
-            cairo_line_to(c, sx + w - 3, sy - h * 0.7 + 3);
-            cairo_curve_to(c, sx + w - 3, sy + h * 0.3, sx + w * 0.4, sy + h * 0.65, sx, sy + h - 3);
-            cairo_curve_to(c, sx - w * 0.4, sy + h * 0.65, sx - w + 3, sy + h * 0.3, sx - w + 3,
-                           sy - h * 0.7 + 3);
+    Part(
+        cr,
+        [&](cairo_t* c) {
+            cairo_move_to(c, sx - w, sy - h * 0.7);
+            cairo_line_to(c, sx + w, sy - h * 0.7);
+            cairo_curve_to(c, sx + w, sy + h * 0.3, sx + w * 0.5, sy + h * 0.8, sx, sy + h);
+            cairo_curve_to(c, sx - w * 0.5, sy + h * 0.8, sx - w, sy + h * 0.3, sx - w,
+                           sy - h * 0.7);
             cairo_close_path(c);
-        }, {db32::kCornflower, db32::kRoyalBlue, db32::kDeepKoamaru}, 2);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, sx, sy, 3, 3); }, kGold, 1);
+        },
+        kSteel, 2);
+    if (w > 6) {
+        Part(
+            cr,
+            [&](cairo_t* c) {
+                cairo_move_to(c, sx - w + 3, sy - h * 0.7 + 3);
+                cairo_line_to(c, sx + w - 3, sy - h * 0.7 + 3);
+                cairo_curve_to(c, sx + w - 3, sy + h * 0.3, sx + w * 0.4, sy + h * 0.65, sx,
+                               sy + h - 3);
+                cairo_curve_to(c, sx - w * 0.4, sy + h * 0.65, sx - w + 3, sy + h * 0.3, sx - w + 3,
+                               sy - h * 0.7 + 3);
+                cairo_close_path(c);
+            },
+            {db32::kCornflower, db32::kRoyalBlue, db32::kDeepKoamaru}, 2);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, sx, sy, 3, 3); }, kGold, 1);
     }
 }
 
@@ -305,22 +377,31 @@ void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
         const double x = cx + turn.X(side * kPi / 2, 5) + fx * forward;
         const double y = kFootY - 2 + turn.Z(side * kPi / 2, 1.5) + fz * forward * 0.5 -
                          (side * p.step > 0.5 ? 1.5 : 0);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 3.5, 2.5); },
-             {db32::kRope, db32::kOiledCedar, db32::kLoulou}, 1);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, x, y, 3.5, 2.5); },
+            {db32::kRope, db32::kOiledCedar, db32::kLoulou}, 1);
     }
     // The weapon hand: at the right side, or held out ahead in profile.
     // The imp's pointed tail, curling up behind it.
     auto tail = [&] {
         const double bx = cx + turn.X(kPi, 6), by = bodyY + 5;
         const double tx = bx - fx * 9 + (std::abs(fx) < 0.5 ? 9 : 0), ty = by - 10;
-        Part(cr, [&](cairo_t* c) {
-            cairo_move_to(c, bx - 1.5, by);
-            cairo_curve_to(c, bx - fx * 10 - 1.5, by + 2, tx, ty + 8, tx - 1, ty + 2);
-            cairo_line_to(c, tx + 1, ty + 2);
-            cairo_curve_to(c, tx + 2, ty + 10, bx - fx * 10 + 1.5, by + 5, bx + 1.5, by + 3);
-            cairo_close_path(c);
-        }, look.skin, 1);
-        Part(cr, [&](cairo_t* c) { Polygon(c, {tx - 4, ty + 3, tx, ty - 4, tx + 4, ty + 3}); }, look.skin, 1);
+        Part(
+            cr,
+            [&](cairo_t* c) {
+                cairo_move_to(c, bx - 1.5, by);
+                cairo_curve_to(c, bx - fx * 10 - 1.5, by + 2, tx, ty + 8, tx - 1, ty + 2);
+                cairo_line_to(c, tx + 1, ty + 2);
+                cairo_curve_to(c, tx + 2, ty + 10, bx - fx * 10 + 1.5, by + 5, bx + 1.5, by + 3);
+                cairo_close_path(c);
+            },
+            look.skin, 1);
+        Part(
+            cr,
+            [&](cairo_t* c) {
+                Polygon(c, {tx - 4, ty + 3, tx, ty - 4, tx + 4, ty + 3});
+            },
+            look.skin, 1);
     };
     const bool tailInFront = look.kind == Kind::Imp && fz < -0.5;
     if (look.kind == Kind::Imp && !tailInFront) tail();
@@ -330,28 +411,39 @@ void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
     if (weaponBehind) DrawWeapon(cr, look, p, handX, handY);
     if (look.kind == Kind::Guard && !turn.Faces(0, -0.3)) DrawShield(cr, p, cx, bodyY);
     // Body and belt.
-    Part(cr, [&](cairo_t* c) { Ellipse(c, cx, bodyY, width, 9); }, look.cloth, 2);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, cx, bodyY, width, 9); }, look.cloth, 2);
     if (look.kind == Kind::Spearman)
-        Part(cr, [&](cairo_t* c) { RoundRect(c, cx - width + 1, bodyY - 7, 2 * width - 2, 9, 3); },
-             look.metal, 2);
-    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, cx - width + 1, bodyY + 2, 2 * width - 2, 2); },
-         db32::kOiledCedar, false);
+        Part(
+            cr, [&](cairo_t* c) { RoundRect(c, cx - width + 1, bodyY - 7, 2 * width - 2, 9, 3); },
+            look.metal, 2);
+    Flat(
+        cr, [&](cairo_t* c) { cairo_rectangle(c, cx - width + 1, bodyY + 2, 2 * width - 2, 2); },
+        db32::kOiledCedar, false);
     if (turn.Faces(0, 0.2))
-        Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, cx + turn.X(0, width * 0.8) - 1.5, bodyY + 1.5, 3, 3); },
-             db32::kGoldenFizz);
+        Flat(
+            cr,
+            [&](cairo_t* c) {
+                cairo_rectangle(c, cx + turn.X(0, width * 0.8) - 1.5, bodyY + 1.5, 3, 3);
+            },
+            db32::kGoldenFizz);
     // Archer's quiver on its back.
     if (look.kind == Kind::Archer && !turn.Faces(0, 0.3)) {
         const double qx = cx + turn.X(kPi, 5) + 3;
-        Part(cr, [&](cairo_t* c) { RoundRect(c, qx - 3, bodyY - 12, 6, 13, 2); }, kWood, 1);
-        Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, qx - 2, bodyY - 15, 1, 3); }, db32::kWhite);
-        Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, qx + 1, bodyY - 14, 1, 2); }, db32::kWhite);
+        Part(
+            cr, [&](cairo_t* c) { RoundRect(c, qx - 3, bodyY - 12, 6, 13, 2); }, kWood, 1);
+        Flat(
+            cr, [&](cairo_t* c) { cairo_rectangle(c, qx - 2, bodyY - 15, 1, 3); }, db32::kWhite);
+        Flat(
+            cr, [&](cairo_t* c) { cairo_rectangle(c, qx + 1, bodyY - 14, 1, 2); }, db32::kWhite);
     }
     if (tailInFront) tail();
     DrawHead(cr, look, p, cx, headY);
     // Arms.
     for (int side : {-1, 1}) {
         const double ax = cx + turn.X(side * kPi / 2, width);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, ax, bodyY + 1, 3, 3); }, look.skin, 1);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, ax, bodyY + 1, 3, 3); }, look.skin, 1);
     }
     if (!weaponBehind) DrawWeapon(cr, look, p, handX, handY);
     if (look.kind == Kind::Guard && turn.Faces(0, -0.3)) DrawShield(cr, p, cx, bodyY);
@@ -362,7 +454,9 @@ void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
 }
 
 // Weapon angles in screen radians for the facing vector (fx, fy).
-double Toward(double fx, double fy, double turnBy) { return std::atan2(fy, fx) + turnBy; }
+double Toward(double fx, double fy, double turnBy) {
+    return std::atan2(fy, fx) + turnBy;
+}
 
 Pose FighterPose(int row, int column) {
     Pose p;
@@ -375,10 +469,17 @@ Pose FighterPose(int row, int column) {
     p.weaponAngle = std::abs(fx) > 0.5 ? std::atan2(-1.0, 0.6 * fx) : -kPi / 2 - 0.3 * side;
     p.weaponFront = fy > 0.5 || fx > 0.5;  // the right hand is the near one facing right
     switch (column) {
-        case 0: break;
-        case 1: p.bob = 1; break;
-        case 2: p.step = 1; break;
-        case 3: p.step = -1; break;
+        case 0:
+            break;
+        case 1:
+            p.bob = 1;
+            break;
+        case 2:
+            p.step = 1;
+            break;
+        case 3:
+            p.step = -1;
+            break;
         case 4:  // winding up, the weapon drawn back
             p.weaponAngle = Toward(-fx, -fy, 0) + (fx != 0 ? 0.9 * -side : 0.6);
             p.weaponFront = fy < -0.5 || fx > 0.5;
@@ -403,10 +504,20 @@ Pose FighterSpecialPose(int column) {
     p.face = Face::Swirl;
     p.weaponAngle = kPi / 2 + 0.6;
     switch (column) {
-        case 0: p.tilt = -0.25; break;
-        case 1: p.yaw = kPi; p.tilt = -0.2; break;
-        case 2: p.tilt = 0.25; break;
-        case 3: p.yaw = kPi; p.tilt = 0.2; break;
+        case 0:
+            p.tilt = -0.25;
+            break;
+        case 1:
+            p.yaw = kPi;
+            p.tilt = -0.2;
+            break;
+        case 2:
+            p.tilt = 0.25;
+            break;
+        case 3:
+            p.yaw = kPi;
+            p.tilt = 0.2;
+            break;
         default:
             p.face = Face::Angry;
             p.weaponAngle = -kPi / 2 - 0.3;
@@ -419,10 +530,12 @@ Pose FighterSpecialPose(int column) {
 
 void DrawMound(cairo_t* cr, int column) {
     const double w = 14 + (column - 4) * 2;
-    Part(cr, [&](cairo_t* c) { Ellipse(c, 24, 42, w, 4); }, kWood, 2);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, 24, 42, w, 4); }, kWood, 2);
     for (int i = 0; i < 3; ++i) {
         const double x = 24 + (i - 1) * (w - 2) * 0.9, y = 37 - (column - 4) * 2 - (i == 1 ? 3 : 0);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 2, 2); }, kWood, 1);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, x, y, 2, 2); }, kWood, 1);
     }
 }
 
@@ -446,7 +559,9 @@ void DrawFighterSheet(const Look& look, const char* path) {
                 cairo_save(cr);
                 cairo_rectangle(cr, 0, 40, kCell, kCell);
                 cairo_clip(cr);
-                Part(cr, [&](cairo_t* c) { Ellipse(c, 24, 42, 14 + (column - 4) * 2, 4); }, kWood, 2);
+                Part(
+                    cr, [&](cairo_t* c) { Ellipse(c, 24, 42, 14 + (column - 4) * 2, 4); }, kWood,
+                    2);
                 cairo_restore(cr);
             }
         });

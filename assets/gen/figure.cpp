@@ -99,9 +99,12 @@ void BlinkCopy(Picture& picture, int fromX, int fromY, int toX, int toY, int wid
         for (int x = 0; x < width; ++x) {
             const uint32_t from = pixels[(fromY + y) * stride + fromX + x];
             uint32_t& to = pixels[(toY + y) * stride + toX + x];
-            if ((from >> 24) < 128) to = 0;
-            else if ((from & 0xffffff) == kOutline) to = from;
-            else to = 0xff000000u | kBlinkColor;
+            if ((from >> 24) < 128)
+                to = 0;
+            else if ((from & 0xffffff) == kOutline)
+                to = from;
+            else
+                to = 0xff000000u | kBlinkColor;
         }
     }
     picture.MarkDirty();
@@ -111,27 +114,33 @@ void Stars(cairo_t* cr, double cx, double cy, double radius, double turn) {
     for (int i = 0; i < 3; ++i) {
         const double a = turn + i * 2 * kPi / 3;
         const double x = cx + radius * std::cos(a), y = cy + radius * 0.4 * std::sin(a);
-        Flat(cr, [&](cairo_t* c) {
-            cairo_move_to(c, x, y - 4);
-            cairo_line_to(c, x + 1.2, y - 1.2);
-            cairo_line_to(c, x + 4, y);
-            cairo_line_to(c, x + 1.2, y + 1.2);
-            cairo_line_to(c, x, y + 4);
-            cairo_line_to(c, x - 1.2, y + 1.2);
-            cairo_line_to(c, x - 4, y);
-            cairo_line_to(c, x - 1.2, y - 1.2);
-            cairo_close_path(c);
-        }, db32::kGoldenFizz);
+        Flat(
+            cr,
+            [&](cairo_t* c) {
+                cairo_move_to(c, x, y - 4);
+                cairo_line_to(c, x + 1.2, y - 1.2);
+                cairo_line_to(c, x + 4, y);
+                cairo_line_to(c, x + 1.2, y + 1.2);
+                cairo_line_to(c, x, y + 4);
+                cairo_line_to(c, x - 1.2, y + 1.2);
+                cairo_line_to(c, x - 4, y);
+                cairo_line_to(c, x - 1.2, y - 1.2);
+                cairo_close_path(c);
+            },
+            db32::kGoldenFizz);
     }
 }
 
 void Sweat(cairo_t* cr, double x, double y) {
-    Flat(cr, [&](cairo_t* c) {
-        cairo_move_to(c, x, y - 4);
-        cairo_curve_to(c, x + 3, y, x + 3, y + 3, x, y + 3);
-        cairo_curve_to(c, x - 3, y + 3, x - 3, y, x, y - 4);
-        cairo_close_path(c);
-    }, db32::kViking);
+    Flat(
+        cr,
+        [&](cairo_t* c) {
+            cairo_move_to(c, x, y - 4);
+            cairo_curve_to(c, x + 3, y, x + 3, y + 3, x, y + 3);
+            cairo_curve_to(c, x - 3, y + 3, x - 3, y, x, y - 4);
+            cairo_close_path(c);
+        },
+        db32::kViking);
 }
 
 void SpeedLines(cairo_t* cr, double x, double y, double dx, double dy, double spread, int count) {
@@ -141,9 +150,9 @@ void SpeedLines(cairo_t* cr, double x, double y, double dx, double dy, double sp
         const double t = count == 1 ? 0 : (i / double(count - 1) - 0.5) * 2;
         const double shrink = 1.0 - 0.35 * std::abs(t);
         const double sx = x + nx * spread * t, sy = y + ny * spread * t;
-        Flat(cr, [&](cairo_t* c) {
-            Bar(c, sx, sy, sx + dx * shrink, sy + dy * shrink, 2);
-        }, db32::kWhite);
+        Flat(
+            cr, [&](cairo_t* c) { Bar(c, sx, sy, sx + dx * shrink, sy + dy * shrink, 2); },
+            db32::kWhite);
     }
 }
 

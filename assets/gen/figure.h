@@ -3,10 +3,10 @@
 // figure's upright axis, cell-by-cell drawing and the pale blink copy.
 #pragma once
 
-#include "picture.h"
-
 #include <cmath>
 #include <functional>
+
+#include "picture.h"
 
 namespace gen::figure {
 

@@ -1,9 +1,9 @@
 // The hero: a princess with a big croquet hammer, eight facings, walking,
 // the swing, knock-back, the blink form and the death row.
-#include "figure.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "figure.h"
 
 namespace gen {
 namespace {
@@ -27,8 +27,8 @@ constexpr int kSweetSpot[8][2] = {
     {12, 12},  // down-left
     {84, 12},  // up-left
 };
-constexpr double kYaw[8] = {0,          kPi / 2,      kPi,      -kPi / 2,
-                            kPi / 4,    3 * kPi / 4,  -kPi / 4, -3 * kPi / 4};
+constexpr double kYaw[8] = {0,       kPi / 2,     kPi,      -kPi / 2,
+                            kPi / 4, 3 * kPi / 4, -kPi / 4, -3 * kPi / 4};
 
 constexpr Tones kDress{db32::kPlum, db32::kPlum, db32::kClairvoyant};
 constexpr Tones kDressLight{db32::kWhite, db32::kLightSteel, db32::kHeather};
@@ -48,11 +48,11 @@ struct Vec {
 
 struct Pose {
     int facing = 0;
-    double bob = 0;          // body drop in pixels
-    double step = 0;         // -1..1: which foot is forward
-    double tilt = 0;         // radians round the feet
-    Vec grip{48, 52};        // where both hands hold the handle
-    Vec head{30, 18};        // the hammer's head
+    double bob = 0;                // body drop in pixels
+    double step = 0;               // -1..1: which foot is forward
+    double tilt = 0;               // radians round the feet
+    Vec grip{48, 52};              // where both hands hold the handle
+    Vec head{30, 18};              // the hammer's head
     bool headAlongFacing = false;  // the barrel's axis (else across the handle)
     bool speedLines = false;
     bool armsUp = false;
@@ -63,7 +63,9 @@ struct Pose {
     Mouth mouth = Mouth::Smile;
 };
 
-Vec Facing(int facing) { return {std::sin(kYaw[facing]), std::cos(kYaw[facing])}; }
+Vec Facing(int facing) {
+    return {std::sin(kYaw[facing]), std::cos(kYaw[facing])};
+}
 // The striking side: a quarter turn clockwise on screen.
 Vec Side(int facing) {
     Vec f = Facing(facing);
@@ -86,7 +88,8 @@ void DrawHammer(cairo_t* cr, const Pose& p) {
     const double ux = (hx - p.grip.x), uy = (hy - p.grip.y);
     const double len = std::hypot(ux, uy);
     const double bx = p.grip.x - ux / len * 5, by = p.grip.y - uy / len * 5;
-    Part(cr, [&](cairo_t* c) { Bar(c, bx, by, hx, hy, 3); }, kWood, 1);
+    Part(
+        cr, [&](cairo_t* c) { Bar(c, bx, by, hx, hy, 3); }, kWood, 1);
     const double half = 11, thick = 8;
     auto barrel = [&](cairo_t* c) {
         cairo_save(c);
@@ -98,13 +101,16 @@ void DrawHammer(cairo_t* cr, const Pose& p) {
     Part(cr, barrel, kMallet, 2);
     // Gold bands at both ends of the barrel.
     for (double end : {-1.0, 1.0}) {
-        Part(cr, [&](cairo_t* c) {
-            cairo_save(c);
-            cairo_translate(c, hx + ax * end * (half - 2.5), hy + ay * end * (half - 2.5));
-            cairo_rotate(c, std::atan2(ay, ax));
-            RoundRect(c, -2, -thick, 4, 2 * thick, 1.5);
-            cairo_restore(c);
-        }, kGold, 1);
+        Part(
+            cr,
+            [&](cairo_t* c) {
+                cairo_save(c);
+                cairo_translate(c, hx + ax * end * (half - 2.5), hy + ay * end * (half - 2.5));
+                cairo_rotate(c, std::atan2(ay, ax));
+                RoundRect(c, -2, -thick, 4, 2 * thick, 1.5);
+                cairo_restore(c);
+            },
+            kGold, 1);
     }
     if (p.speedLines) {
         Vec f = Facing(p.facing);
@@ -116,12 +122,15 @@ void DrawHammer(cairo_t* cr, const Pose& p) {
 }
 
 void DrawHands(cairo_t* cr, const Pose& p) {
-    Part(cr, [&](cairo_t* c) { Ellipse(c, p.grip.x, p.grip.y, 3, 3); }, kSkin, 1);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, p.grip.x, p.grip.y, 3, 3); }, kSkin, 1);
 }
 
 void DrawArm(cairo_t* cr, double sx, double sy, Vec hand) {
-    Part(cr, [&](cairo_t* c) { Bar(c, sx, sy, hand.x, hand.y, 4); }, kSkin, 1);
-    Part(cr, [&](cairo_t* c) { Ellipse(c, sx, sy, 3.5, 3); }, kDressLight, 1);
+    Part(
+        cr, [&](cairo_t* c) { Bar(c, sx, sy, hand.x, hand.y, 4); }, kSkin, 1);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, sx, sy, 3.5, 3); }, kDressLight, 1);
 }
 
 void DrawHead(cairo_t* cr, const Pose& p, double hx, double hy) {
@@ -129,7 +138,8 @@ void DrawHead(cairo_t* cr, const Pose& p, double hx, double hy) {
     const double r = 13;
     const bool face = std::cos(turn.yaw) > -0.3;
     // Hair as the whole head, then the face cut into it.
-    Part(cr, [&](cairo_t* c) { Ellipse(c, hx, hy, r + 1, r); }, kHair, 2);
+    Part(
+        cr, [&](cairo_t* c) { Ellipse(c, hx, hy, r + 1, r); }, kHair, 2);
     if (face) {
         const double fx = hx + 0.52 * r * std::sin(turn.yaw);
         const double rx = r * (0.5 + 0.35 * std::max(0.0, std::cos(turn.yaw)));
@@ -144,8 +154,8 @@ void DrawHead(cairo_t* cr, const Pose& p, double hx, double hy) {
         // Bangs over the forehead.
         for (double t : {-0.6, 0.0, 0.6}) {
             const double bx = fx + t * rx;
-            Flat(cr, [&](cairo_t* c) { Ellipse(c, bx, hy - 3, rx * 0.42, 3.5); }, kHair.base,
-                 false);
+            Flat(
+                cr, [&](cairo_t* c) { Ellipse(c, bx, hy - 3, rx * 0.42, 3.5); }, kHair.base, false);
         }
         // Eyes, at +-0.42 round the head.
         for (double phi : {-0.42, 0.42}) {
@@ -156,19 +166,26 @@ void DrawHead(cairo_t* cr, const Pose& p, double hx, double hy) {
                 case Eyes::Crying:
                     // Big chibi eyes: a lash on top, a blue iris lighter
                     // below and a white glint.
-                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2, ey - 3, 4, 7); },
-                         db32::kDeepKoamaru, false);
-                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2, ey + 2, 4, 2); },
-                         db32::kRoyalBlue, false);
-                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2.5, ey - 3, 5, 2); },
-                         kOutline, false);
-                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 1, ey - 1, 1, 2); },
-                         db32::kWhite, false);
+                    Flat(
+                        cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2, ey - 3, 4, 7); },
+                        db32::kDeepKoamaru, false);
+                    Flat(
+                        cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2, ey + 2, 4, 2); },
+                        db32::kRoyalBlue, false);
+                    Flat(
+                        cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2.5, ey - 3, 5, 2); },
+                        kOutline, false);
+                    Flat(
+                        cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 1, ey - 1, 1, 2); },
+                        db32::kWhite, false);
                     break;
-                case Eyes::Shut: ShutEye(cr, ex, ey, 2, phi < 0 ? 1 : -1); break;
+                case Eyes::Shut:
+                    ShutEye(cr, ex, ey, 2, phi < 0 ? 1 : -1);
+                    break;
                 case Eyes::Down:
-                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2, ey + 1, 4, 1); },
-                         kOutline, false);
+                    Flat(
+                        cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 2, ey + 1, 4, 1); }, kOutline,
+                        false);
                     break;
                 case Eyes::Swirl:
                     SetColor(cr, kOutline);
@@ -180,14 +197,23 @@ void DrawHead(cairo_t* cr, const Pose& p, double hx, double hy) {
             }
             // A blush under each eye.
             if (turn.Faces(phi, 0.5) && p.eyes != Eyes::Crying)
-                Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, ex - 1 + (phi < 0 ? -1 : 1), ey + 4, 2, 1); },
-                     db32::kMandy, false);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) {
+                        cairo_rectangle(c, ex - 1 + (phi < 0 ? -1 : 1), ey + 4, 2, 1);
+                    },
+                    db32::kMandy, false);
             if (p.tears) {
                 const double ty = ey + 3 + (p.tearPhase ? 3 : 0);
-                Flat(cr, [&](cairo_t* c) { RoundRect(c, ex - 1, ey + 2, 2, 6 + (p.tearPhase ? 3 : 0), 1); },
-                     db32::kViking, false);
-                Flat(cr, [&](cairo_t* c) { Ellipse(c, ex + (phi < 0 ? -3 : 3), ty + 5, 1.5, 1.5); },
-                     db32::kViking, false);
+                Flat(
+                    cr,
+                    [&](cairo_t* c) {
+                        RoundRect(c, ex - 1, ey + 2, 2, 6 + (p.tearPhase ? 3 : 0), 1);
+                    },
+                    db32::kViking, false);
+                Flat(
+                    cr, [&](cairo_t* c) { Ellipse(c, ex + (phi < 0 ? -3 : 3), ty + 5, 1.5, 1.5); },
+                    db32::kViking, false);
             }
         }
         // Mouth.
@@ -195,19 +221,23 @@ void DrawHead(cairo_t* cr, const Pose& p, double hx, double hy) {
         if (turn.Faces(0, -0.1)) {
             switch (p.mouth) {
                 case Mouth::Smile:
-                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 1, my, 2, 1); },
-                         db32::kBrown, false);
+                    Flat(
+                        cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 1, my, 2, 1); }, db32::kBrown,
+                        false);
                     break;
                 case Mouth::Flat:
-                    Flat(cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 1.5, my, 3, 1); },
-                         kOutline, false);
+                    Flat(
+                        cr, [&](cairo_t* c) { cairo_rectangle(c, mx - 1.5, my, 3, 1); }, kOutline,
+                        false);
                     break;
                 case Mouth::Open:
-                    Flat(cr, [&](cairo_t* c) { Ellipse(c, mx, my + 0.5, 1.5, 2); }, db32::kBrown);
+                    Flat(
+                        cr, [&](cairo_t* c) { Ellipse(c, mx, my + 0.5, 1.5, 2); }, db32::kBrown);
                     break;
                 case Mouth::Wail:
-                    Flat(cr, [&](cairo_t* c) { RoundRect(c, mx - 3, my - 1, 6, 4, 1.5); },
-                         db32::kBrown);
+                    Flat(
+                        cr, [&](cairo_t* c) { RoundRect(c, mx - 3, my - 1, 6, 4, 1.5); },
+                        db32::kBrown);
                     break;
             }
         }
@@ -216,34 +246,45 @@ void DrawHead(cairo_t* cr, const Pose& p, double hx, double hy) {
     if (turn.Faces(kPi, 0.3)) {
         const double bx = hx + turn.X(kPi, r * 0.4), by = hy + r * 0.9;
         for (int side : {-1, 1})
-            Part(cr, [&](cairo_t* c) {
-                Polygon(c, {bx, by, bx + side * 6, by - 3, bx + side * 6, by + 3});
-            }, {db32::kWhite, db32::kMandy, db32::kBrown}, 1);
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, bx, by, 1.5, 1.5); }, db32::kMandy);
+            Part(
+                cr,
+                [&](cairo_t* c) {
+                    Polygon(c, {bx, by, bx + side * 6, by - 3, bx + side * 6, by + 3});
+                },
+                {db32::kWhite, db32::kMandy, db32::kBrown}, 1);
+        Flat(
+            cr, [&](cairo_t* c) { Ellipse(c, bx, by, 1.5, 1.5); }, db32::kMandy);
     }
     // A little crown with a gem at the front.
     const double cx = hx + turn.X(0, 1.5), cy = hy - r + 1;
-    Part(cr, [&](cairo_t* c) {
-        Polygon(c, {cx - 7, cy + 3, cx - 7, cy - 5, cx - 3.5, cy - 1, cx, cy - 7, cx + 3.5, cy - 1,
-                    cx + 7, cy - 5, cx + 7, cy + 3});
-    }, kGold, 1);
+    Part(
+        cr,
+        [&](cairo_t* c) {
+            Polygon(c, {cx - 7, cy + 3, cx - 7, cy - 5, cx - 3.5, cy - 1, cx, cy - 7, cx + 3.5,
+                        cy - 1, cx + 7, cy - 5, cx + 7, cy + 3});
+        },
+        kGold, 1);
     if (face)
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, cx + turn.X(0, 3), cy, 1.5, 1.5); },
-             db32::kViking, false);
+        Flat(
+            cr, [&](cairo_t* c) { Ellipse(c, cx + turn.X(0, 3), cy, 1.5, 1.5); }, db32::kViking,
+            false);
 }
 
 void DrawBackHair(cairo_t* cr, const Pose& p, double hx, double hy) {
     const Turn turn{kYaw[p.facing]};
     const double x = hx + turn.X(kPi, 3);
-    Part(cr, [&](cairo_t* c) {
-        cairo_move_to(c, x - 14, hy);
-        cairo_curve_to(c, x - 16, hy + 14, x - 12, hy + 22, x - 6, hy + 22);
-        cairo_line_to(c, x - 2, hy + 19);
-        cairo_line_to(c, x + 2, hy + 22);
-        cairo_line_to(c, x + 6, hy + 22);
-        cairo_curve_to(c, x + 12, hy + 22, x + 16, hy + 14, x + 14, hy);
-        cairo_close_path(c);
-    }, kHair, 2);
+    Part(
+        cr,
+        [&](cairo_t* c) {
+            cairo_move_to(c, x - 14, hy);
+            cairo_curve_to(c, x - 16, hy + 14, x - 12, hy + 22, x - 6, hy + 22);
+            cairo_line_to(c, x - 2, hy + 19);
+            cairo_line_to(c, x + 2, hy + 22);
+            cairo_line_to(c, x + 6, hy + 22);
+            cairo_curve_to(c, x + 12, hy + 22, x + 16, hy + 14, x + 14, hy);
+            cairo_close_path(c);
+        },
+        kHair, 2);
 }
 
 void DrawBody(cairo_t* cr, const Pose& p, double top) {
@@ -251,9 +292,12 @@ void DrawBody(cairo_t* cr, const Pose& p, double top) {
     const double cx = 48;
     if (p.sitting) {
         // The skirt spreads round her on the ground.
-        Part(cr, [&](cairo_t* c) { Ellipse(c, cx, 64, 22, 9); }, kDress, 3);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, cx, 67, 20, 6); }, kDress, 2);
-        Flat(cr, [&](cairo_t* c) { RoundRect(c, cx - 7, top, 14, 64 - top, 5); }, kDress.base);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, cx, 64, 22, 9); }, kDress, 3);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, cx, 67, 20, 6); }, kDress, 2);
+        Flat(
+            cr, [&](cairo_t* c) { RoundRect(c, cx - 7, top, 14, 64 - top, 5); }, kDress.base);
         return;
     }
     const double waist = top + 10, hem = 68;
@@ -283,17 +327,23 @@ void DrawBody(cairo_t* cr, const Pose& p, double top) {
     }
     cairo_restore(cr);
     // Bodice.
-    Part(cr, [&](cairo_t* c) { RoundRect(c, cx - 7, top, 14, 12, 4); }, kDress, 2);
+    Part(
+        cr, [&](cairo_t* c) { RoundRect(c, cx - 7, top, 14, 12, 4); }, kDress, 2);
     if (turn.Faces(0, 0.1)) {
         const double fx = cx + turn.X(0, 6);
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, fx, top + 2, 4, 2); }, db32::kWhite, false);
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, fx, waist, 2, 2); }, db32::kGoldenFizz);
+        Flat(
+            cr, [&](cairo_t* c) { Ellipse(c, fx, top + 2, 4, 2); }, db32::kWhite, false);
+        Flat(
+            cr, [&](cairo_t* c) { Ellipse(c, fx, waist, 2, 2); }, db32::kGoldenFizz);
     } else {
         // A bow at the back.
         const double bx = cx + turn.X(kPi, 6);
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, bx - 3, waist, 3, 2); }, db32::kWhite);
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, bx + 3, waist, 3, 2); }, db32::kWhite);
-        Flat(cr, [&](cairo_t* c) { Ellipse(c, bx, waist, 1.5, 1.5); }, db32::kGoldenFizz);
+        Flat(
+            cr, [&](cairo_t* c) { Ellipse(c, bx - 3, waist, 3, 2); }, db32::kWhite);
+        Flat(
+            cr, [&](cairo_t* c) { Ellipse(c, bx + 3, waist, 3, 2); }, db32::kWhite);
+        Flat(
+            cr, [&](cairo_t* c) { Ellipse(c, bx, waist, 1.5, 1.5); }, db32::kGoldenFizz);
     }
 }
 
@@ -305,7 +355,8 @@ void DrawFeet(cairo_t* cr, const Pose& p) {
         const double x = 48 + turn.X(side * kPi / 2, 5) + f.x * forward;
         const double y = 70 + turn.Z(side * kPi / 2, 5) * 0.3 + f.y * forward * 0.6 -
                          (side * p.step > 0.5 ? 2 : 0);
-        Part(cr, [&](cairo_t* c) { Ellipse(c, x, y, 4, 3); }, kShoe, 1);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, x, y, 4, 3); }, kShoe, 1);
     }
 }
 
@@ -361,7 +412,9 @@ void DrawPrincess(cairo_t* cr, const Pose& p) {
 }
 
 // Keeps a carried or swinging hammer's head whole inside the cell.
-Vec Clamp(Vec v) { return {std::clamp(v.x, 14.0, 82.0), std::clamp(v.y, 12.0, 84.0)}; }
+Vec Clamp(Vec v) {
+    return {std::clamp(v.x, 14.0, 82.0), std::clamp(v.y, 12.0, 84.0)};
+}
 
 // The hammer carried over her right shoulder, head up behind it.
 void Carry(Pose& p) {
@@ -474,10 +527,13 @@ void DrawStrikeFlash(cairo_t* cr, int facing) {
     const double x = spot[0] + f.x * 11, y = spot[1] + f.y * 11;
     for (int i = 0; i < 3; ++i) {
         const double a = std::atan2(f.y, f.x) + (i - 1) * 0.6;
-        Flat(cr, [&](cairo_t* c) {
-            Bar(c, x + std::cos(a) * 2, y + std::sin(a) * 2, x + std::cos(a) * 6,
-                y + std::sin(a) * 6, 2);
-        }, db32::kGoldenFizz);
+        Flat(
+            cr,
+            [&](cairo_t* c) {
+                Bar(c, x + std::cos(a) * 2, y + std::sin(a) * 2, x + std::cos(a) * 6,
+                    y + std::sin(a) * 6, 2);
+            },
+            db32::kGoldenFizz);
     }
 }
 

@@ -47,7 +47,8 @@ bool ReadBmp(const std::string& path, Bmp& bmp) {
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = &file[offset + size_t(height - 1 - y) * rowBytes];
         for (int x = 0; x < width; ++x)
-            bmp.rgb[size_t(y) * width + x] = row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16;
+            bmp.rgb[size_t(y) * width + x] =
+                row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16;
     }
     return true;
 }
@@ -87,8 +88,7 @@ Cells Join(std::initializer_list<Cells> parts) {
 const std::vector<Sheet>& Sheets() {
     static const Cells kMember =
         Join({Grid({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {0, 1, 2, 3}),
-              Grid({0, 1, 2, 3, 4, 5, 6, 7}, {4, 5}),
-              Grid({0, 1, 2, 3, 4, 5, 8}, {10, 11, 12, 13}),
+              Grid({0, 1, 2, 3, 4, 5, 6, 7}, {4, 5}), Grid({0, 1, 2, 3, 4, 5, 8}, {10, 11, 12, 13}),
               Grid({0, 1, 2, 3, 4, 5, 6, 7}, {14, 15})});
     static const Cells kFighter =
         Join({Grid({0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3}), Grid({0, 1, 2, 3, 4, 5, 6}, {4})});
@@ -103,7 +103,8 @@ const std::vector<Sheet>& Sheets() {
         {"BMP/damenzu_ef00.bmp", 56, 56, 8, 2, Grid({0, 1, 2, 3, 4, 5, 6, 7}, {0, 1})},
         {"BMP/enemy00_00.bmp", 48, 48, 7, 5, kFighter},
         {"BMP/enemy00_01.bmp", 48, 48, 7, 5, kFighter},
-        {"BMP/atya.bmp", 48, 48, 5, 5, Join({Grid({0, 1, 2, 3, 4}, {0, 1, 2, 3}), Grid({0, 1}, {4})})},
+        {"BMP/atya.bmp", 48, 48, 5, 5,
+         Join({Grid({0, 1, 2, 3, 4}, {0, 1, 2, 3}), Grid({0, 1}, {4})})},
         {"BMP/tate1.bmp", 48, 48, 2, 5, Grid({0, 1}, {0, 1, 2, 3, 4})},
         {"BMP/boss01/dragon_head.bmp", 180, 250, 3, 2, Grid({0, 1, 2}, {0, 1})},
         {"BMP/boss01/dragon_haba00.bmp", 600, 250, 1, 1, {{0, 0}}},
@@ -144,7 +145,8 @@ TEST(ActorPictures, EveryUsedCellIsDrawn) {
             int visible = 0;
             for (int y = 0; y < sheet.cellHeight; ++y)
                 for (int x = 0; x < sheet.cellWidth; ++x)
-                    if (bmp.At(column * sheet.cellWidth + x, row * sheet.cellHeight + y) != kMagenta)
+                    if (bmp.At(column * sheet.cellWidth + x, row * sheet.cellHeight + y) !=
+                        kMagenta)
                         ++visible;
             EXPECT_GT(visible, sheet.cellWidth * sheet.cellHeight / 20)
                 << "column " << column << " row " << row;
@@ -158,10 +160,10 @@ TEST(ActorPictures, BlinkFormsMatchTheirCells) {
         const char* path;
         int cell, dx, dy, width, height;  // source block in cells and its offset
     };
-    for (const Blink& b : {Blink{"BMP/princess.bmp", 96, 20, 0, 9, 9},
-                           Blink{"BMP/damenzu_00.bmp", 56, 0, 10, 13, 6},
-                           Blink{"BMP/damenzu_01.bmp", 56, 0, 10, 13, 6},
-                           Blink{"BMP/damenzu_02.bmp", 56, 0, 10, 13, 6}}) {
+    for (const Blink& b :
+         {Blink{"BMP/princess.bmp", 96, 20, 0, 9, 9}, Blink{"BMP/damenzu_00.bmp", 56, 0, 10, 13, 6},
+          Blink{"BMP/damenzu_01.bmp", 56, 0, 10, 13, 6},
+          Blink{"BMP/damenzu_02.bmp", 56, 0, 10, 13, 6}}) {
         SCOPED_TRACE(b.path);
         const Bmp bmp = Load(b.path);
         ASSERT_GE(bmp.width, (b.dx + b.width) * b.cell);
@@ -169,7 +171,8 @@ TEST(ActorPictures, BlinkFormsMatchTheirCells) {
         int mismatches = 0, pale = 0;
         for (int y = 0; y < b.height * b.cell; ++y) {
             for (int x = 0; x < b.width * b.cell; ++x) {
-                const uint32_t from = bmp.At(x, y), to = bmp.At(x + b.dx * b.cell, y + b.dy * b.cell);
+                const uint32_t from = bmp.At(x, y),
+                               to = bmp.At(x + b.dx * b.cell, y + b.dy * b.cell);
                 const uint32_t expected = from == kMagenta || from == kOutline ? from : kBlink;
                 if (to != expected) ++mismatches;
                 if (to == kBlink) ++pale;
