@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -188,4 +189,104 @@ TEST(StageBoss, DoesNotStartOnTheStartScreen) {
         EXPECT_TRUE(state == 1 || state == 2) << m;  // with the party, never regrouping
     }
     EXPECT_EQ(run.dump["bossActive"](), 0);
+}
+
+namespace {
+
+struct Terrain {
+    std::vector<int> cells;
+    // The terrain under map pixel (px, py); outside the map counts as blocked.
+    bool Blocked(int px, int py) const {
+        if (px < 0 || py < 0 || px >= kColumns * 8 || py >= kRows * 8) return true;
+        return cells[(py / 8) * kColumns + px / 8] != 0;
+    }
+};
+
+// Is the side of the hero's foot box she walks toward open at window (x, y)
+// on screen (i, j)? dir: 0 right, 1 left, 2 down, 3 up.
+bool SideOpen(const Terrain& terrain, int i, int j, int x, int y, int dir) {
+    int sx = x + 768 * i - 16;
+    int sy = y + 576 * j - 12;
+    if (dir <= 1) {
+        int dx = dir == 0 ? 72 : 24;
+        for (int dy : {52, 60, 68}) {
+            if (terrain.Blocked(sx + dx, sy + dy)) return false;
+        }
+    } else {
+        int dy = dir == 2 ? 72 : 48;
+        for (int dx : {28, 36, 44, 52, 60, 68}) {
+            if (terrain.Blocked(sx + dx, sy + dy)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Wherever two neighbouring screens have an opening between them, the
+// princess walks through it and the party is carried across; every screen
+// is entered that way.
+TEST(StageWalk, IntoEveryScreen) {
+    Terrain terrain;
+    std::ifstream zk(GameFolder() + "/map01_zk.txt");
+    for (int value; terrain.cells.size() < size_t{kRows} * kColumns && zk >> value;) {
+        terrain.cells.push_back(value);
+    }
+    ASSERT_EQ(terrain.cells.size(), size_t{kRows} * kColumns);
+    struct Crossing {
+        int dir, dx, dy;  // walking direction, and the screen it leads to
+        const char* key;
+        int startX, endX, startY, endY;  // the walk: from start to just past the edge
+    };
+    const Crossing crossings[] = {
+        {0, 1, 0, "Right", 704, 742, 0, 0},
+        {1, -1, 0, "Left", 0, -36, 0, 0},
+        {2, 0, 1, "Down", 0, 0, 504, 544},
+        {3, 0, -1, "Up", 0, 0, 0, -40},
+    };
+    bool entered[3][3] = {};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            for (const Crossing& c : crossings) {
+                int ni = i + c.dx, nj = j + c.dy;
+                if (ni < 0 || ni > 2 || nj < 0 || nj > 2) continue;
+                // The first place along the edge where the walk is open all the way.
+                int across = -1;
+                for (int k = 0; k + 96 <= (c.dir <= 1 ? 576 : 768) && across < 0; k += 8) {
+                    bool open = true;
+                    for (int t = 0; t <= 40 && open; t += 2) {
+                        int x = c.dir <= 1 ? c.startX + (c.endX > c.startX ? t : -t) : k;
+                        int y = c.dir <= 1 ? k : c.startY + (c.endY > c.startY ? t : -t);
+                        open = SideOpen(terrain, i, j, x, y, c.dir);
+                    }
+                    if (open) across = k;
+                }
+                std::string name = "cross_" + std::to_string(i) + std::to_string(j) + c.key;
+                if (across < 0) continue;  // the world is closed there
+                int x = c.dir <= 1 ? c.startX : across;
+                int y = c.dir <= 1 ? across : c.startY;
+                // Placement cells for the hero at window (x, y), the party beside her.
+                int column = (x + 24 + 768 * i) / 8, row = (y + 24 + 576 * j) / 8;
+                std::string folder = MakeFolder(name);
+                WriteText(folder, "stagedata.txt",
+                          std::to_string(i) + " " + std::to_string(j) + " 2 0");
+                WriteText(folder, "map01_teki.txt",
+                          PlacementLayer({{row, column, 1}, {row + 4, column + 2, 2},
+                                          {row + 6, column + 6, 3}, {row + 2, column + 8, 4}}));
+                RunResult run = RunGame(folder, "--frames 240 --seed 2",
+                                        std::string("2 ") + c.key + " down\n60 " + c.key + " up\n");
+                ASSERT_EQ(run.exitCode, 0) << run.errors;
+                EXPECT_EQ(run.dump["pi_x"](), ni) << name;
+                EXPECT_EQ(run.dump["pi_y"](), nj) << name;
+                EXPECT_EQ(run.dump["transitionDir"](), 0) << name;
+                for (size_t m = 0; m < 3; ++m) {
+                    EXPECT_NE(run.dump["members"][m]["state"](), 6) << name;
+                }
+                entered[ni][nj] = true;
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) EXPECT_TRUE(entered[i][j]) << "screen " << i << "," << j;
+    }
 }
