@@ -2,9 +2,11 @@
 // reloads, and the silent engine without a device.
 #include <cstdlib>
 
+#include "platform/messages.h"
 #include "sound/sound.h"
 #include "sound/sound_controls.h"
 #include "sound_fixture.h"
+#include "system/shell.h"
 
 using namespace soundtest;
 
@@ -226,6 +228,20 @@ TEST_F(Sound, PlaySystemPlaysThenRestoresEveryObject) {
     EXPECT_NE(Object(a).buffer[1], nullptr);
     EXPECT_EQ(Object(a).pan[1], -2000);
     EXPECT_TRUE(platform::AudioDeviceOpen());
+}
+
+TEST_F(Sound, EffectsFallSilentWhileTheWindowIsInactive) {
+    Write("a.wav", Wave(1, 16, 44100, 100));
+    const int id = voSound::LoadObject(Name("a.wav").c_str(), 1);
+    voSound::PlayLoop(id, 0);
+    Mix(10);  // past the first frames, which hold 0
+    voSystem::WindowProc(WM_ACTIVATEAPP, 0, 0);
+    std::vector<int16_t> out = Mix(1);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(voSound::GetPosition(id), 22u);  // still playing on
+    voSystem::WindowProc(WM_ACTIVATEAPP, 1, 0);
+    out = Mix(1);
+    EXPECT_EQ(out[0], 110);
 }
 
 TEST_F(Sound, BeepSoundsThroughTheMixer) {

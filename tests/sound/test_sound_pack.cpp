@@ -203,7 +203,7 @@ TEST_F(SoundPack, MissingPacksAndDamagedEntriesAreRefused) {
         EXPECT_EQ(voSound::LoadPack("good.wav", 1), -1) << path;
         EXPECT_EQ(boxes.text, std::string("voSound::LoadPack : ") + packNotSet) << path;
     }
-    std::strcpy(voSound::soundPackPath, "");
+    voSound::SetPackFile(std::string(300, 'p').c_str());  // longer than a pack path holds
     EXPECT_EQ(voSound::LoadStream("good.wav", 0), -1);
     EXPECT_EQ(boxes.text, std::string("voSound::LoadStream : ") + packNotSet);
 
