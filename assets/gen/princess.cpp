@@ -84,13 +84,20 @@ void DrawHammer(cairo_t* cr, const Pose& p) {
         ax = -(hy - p.grip.y) / len;
         ay = (hx - p.grip.x) / len;
     }
+    if (p.speedLines) {
+        Vec f = Facing(p.facing);
+        // Trailing behind the head, under it, kept inside the cell.
+        const double sx = hx - f.x * 10, sy = hy - f.y * 10;
+        const double trail = std::min(14.0, RoomAlong(sx, sy, -f.x, -f.y, kCell, 4));
+        if (trail > 3) SpeedLines(cr, sx, sy, -f.x * trail, -f.y * trail, 6, 3);
+    }
     // The handle runs from a little past the grip to the barrel.
     const double ux = (hx - p.grip.x), uy = (hy - p.grip.y);
     const double len = std::hypot(ux, uy);
     const double bx = p.grip.x - ux / len * 5, by = p.grip.y - uy / len * 5;
     Part(
         cr, [&](cairo_t* c) { Bar(c, bx, by, hx, hy, 3); }, kWood, 1);
-    const double half = 11, thick = 8;
+    const double half = 12, thick = 9;  // as big as her head
     auto barrel = [&](cairo_t* c) {
         cairo_save(c);
         cairo_translate(c, hx, hy);
@@ -111,13 +118,6 @@ void DrawHammer(cairo_t* cr, const Pose& p) {
                 cairo_restore(c);
             },
             kGold, 1);
-    }
-    if (p.speedLines) {
-        Vec f = Facing(p.facing);
-        // Trailing behind the head, kept inside the cell.
-        const double sx = hx - f.x * 12, sy = hy - f.y * 12;
-        const double trail = std::min(14.0, RoomAlong(sx, sy, -f.x, -f.y, kCell, 6));
-        if (trail > 3) SpeedLines(cr, sx, sy, -f.x * trail, -f.y * trail, 6, 3);
     }
 }
 
@@ -441,7 +441,11 @@ void Swing(Pose& p, int frame) {
         p.head = Clamp({48 + s.x * reach * 0.9 - f.x * 12, 47 + s.y * reach * 0.9 - f.y * 12});
     } else {
         p.grip = {48 + s.x * 12 + f.x * 3, 51 + s.y * 12 + f.y * 3};
-        p.head = {double(spot[0]), double(spot[1])};
+        // On the sweet spot; in the corner cells the barrel sits a little
+        // inward so that it stays whole, still covering the spot.
+        const double inward = (spot[0] != 48 && spot[1] != 48) ? 4 : 0;
+        p.head = {spot[0] + (spot[0] < 48 ? inward : -inward),
+                  spot[1] + (spot[1] < 48 ? inward : -inward)};
         p.speedLines = true;
     }
 }
