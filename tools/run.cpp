@@ -72,8 +72,8 @@ int KeyCode(const char* name) {
         const char* name;
         int code;
     };
-    constexpr Named kNames[] = {{"Left", 37}, {"Up", 38},   {"Right", 39},  {"Down", 40},
-                                {"C", 67},    {"V", 86},    {"Escape", 27}};
+    constexpr Named kNames[] = {{"Left", 37}, {"Up", 38}, {"Right", 39}, {"Down", 40},
+                                {"C", 67},    {"V", 86},  {"Escape", 27}};
     for (const Named& named : kNames) {
         if (std::strcmp(named.name, name) == 0) return named.code;
     }
@@ -170,14 +170,16 @@ void WriteItems(std::FILE* out) {
     bool first = true;
     for (const Item& item : itemTable) {
         if (!item.inUse) continue;
-        std::fprintf(out, "%s{\"x\": %.17g, \"y\": %.17g, \"type\": %d}", first ? "" : ", ",
-                     item.x, item.y, item.type);
+        std::fprintf(out, "%s{\"x\": %.17g, \"y\": %.17g, \"type\": %d}", first ? "" : ", ", item.x,
+                     item.y, item.type);
         first = false;
     }
     std::fprintf(out, "]");
 }
 
-int FlyingProjectiles() { return 0; }
+int FlyingProjectiles() {
+    return 0;
+}
 
 void WriteDragon(std::FILE* out) {
     std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", 0, 0, 0);

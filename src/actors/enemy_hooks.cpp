@@ -5,4 +5,6 @@
 
 void RegisterEnemySpawners() {}
 
-int EnemyContactSum(float, float, int) { return 0; }
+int EnemyContactSum(float, float, int) {
+    return 0;
+}

@@ -1,8 +1,8 @@
 #include "actors/party.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "actors/heading.h"
 #include "draw/draw.h"
@@ -43,14 +43,14 @@ struct Launch {
     int launchIndex, facing, effectOffsetX, effectOffsetY, hitboxOffsetX, hitboxOffsetY;
 };
 constexpr Launch kLaunches[8] = {
-    {2, 0, -28, 0, 0, 52},      // down
-    {0, 1, 0, -28, 52, 0},      // right
-    {6, 2, -28, -56, 0, -52},   // up
-    {4, 3, -56, -28, -52, 0},   // left
-    {1, 1, 0, 0, 52, 52},       // down-right
-    {7, 1, 0, -56, 52, -52},    // up-right
-    {3, 3, -56, 0, -52, 52},    // down-left
-    {5, 3, -56, -56, -52, -52}, // up-left
+    {2, 0, -28, 0, 0, 52},       // down
+    {0, 1, 0, -28, 52, 0},       // right
+    {6, 2, -28, -56, 0, -52},    // up
+    {4, 3, -56, -28, -52, 0},    // left
+    {1, 1, 0, 0, 52, 52},        // down-right
+    {7, 1, 0, -56, 52, -52},     // up-right
+    {3, 3, -56, 0, -52, 52},     // down-left
+    {5, 3, -56, -56, -52, -52},  // up-left
 };
 
 constexpr int kWalkCycle[6] = {2, 3, 4, 5, 4, 3};
@@ -82,8 +82,12 @@ bool MovingIntoWall(const PartyMember& m, const Blocked& b) {
            (m.vy < 0 && b.up);
 }
 
-float HeroCentreX() { return hero.x + 48; }
-float HeroCentreY() { return hero.y + 48; }
+float HeroCentreX() {
+    return hero.x + 48;
+}
+float HeroCentreY() {
+    return hero.y + 48;
+}
 
 float DistanceToHero(const PartyMember& m) {
     float dx = HeroCentreX() - (m.x + kHalfCell);
@@ -168,8 +172,8 @@ void Fly(int i, const Blocked& b) {
         int left = m.hammerDir * kCell;
         int top = m.flightStep * kCell;
         voDraw::Draw(static_cast<int>(m.x) + m.effectOffsetX + kHalfCell,
-                     static_cast<int>(m.y) + m.effectOffsetY + kHalfCell, sheets.memberEffect,
-                     left, top, left + kCell, top + kCell);
+                     static_cast<int>(m.y) + m.effectOffsetY + kHalfCell, sheets.memberEffect, left,
+                     top, left + kCell, top + kCell);
     }
     if (m.flightDistance >= kFlightLength) {
         Stun(i);
@@ -244,16 +248,29 @@ void KeepInsideWindow(int i) {
     PartyMember& m = members[i];
     if (memberState[i] > kMemberStunned) return;
     bool corrected = false;
-    if (m.x < -4) { m.x = -4; corrected = true; }
-    if (m.x > 748) { m.x = 748; corrected = true; }
-    if (m.y < -4) { m.y = -4; corrected = true; }
-    if (m.y > 548) { m.y = 548; corrected = true; }
+    if (m.x < -4) {
+        m.x = -4;
+        corrected = true;
+    }
+    if (m.x > 748) {
+        m.x = 748;
+        corrected = true;
+    }
+    if (m.y < -4) {
+        m.y = -4;
+        corrected = true;
+    }
+    if (m.y > 548) {
+        m.y = 548;
+        corrected = true;
+    }
     if (corrected && memberState[i] == kMemberFlying) Stun(i);
 }
 
 void TakeHammer(int i) {
     PartyMember& m = members[i];
-    HammerResult hit = HammerHit(static_cast<int>(m.x), static_cast<int>(m.y), kCell, kCell, 48, 48);
+    HammerResult hit =
+        HammerHit(static_cast<int>(m.x), static_cast<int>(m.y), kCell, kCell, 48, 48);
     m.hammerResult = hit.result;
     if (hit.result != 1 && hit.result != 2) return;
     DebugPrint(static_cast<int>(m.x), static_cast<int>(m.y) - 10,
@@ -352,7 +369,8 @@ void UpdateParty() {
         if (memberState[i] == kMemberGathering || memberState[i] == kMemberCarried) {
             for (PartyMember& other : members) other.touchingEnemy = 0;
         } else {
-            int sum = EnemyContactSum(m.x + voSystem::frameTime * m.vx, m.y + voSystem::frameTime * m.vy, i);
+            int sum = EnemyContactSum(m.x + voSystem::frameTime * m.vx,
+                                      m.y + voSystem::frameTime * m.vy, i);
             m.touchingEnemy = sum > 0 && !(i == 0 && memberState[i] == kMemberFlying);
         }
         UpdateMember(i);
@@ -424,8 +442,7 @@ void PlaceMember(int i, float x, float y) {
     members[i].hitReactionStep = 2;
 }
 
-bool MemberHitTest(int i, int w, int h, float x, float y, std::uint8_t boxMode,
-                   std::uint8_t mode) {
+bool MemberHitTest(int i, int w, int h, float x, float y, std::uint8_t boxMode, std::uint8_t mode) {
     if (i < 0 || i >= kPartySize) return false;
     PartyMember& m = members[i];
     int margin = 24;

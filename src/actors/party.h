@@ -29,8 +29,8 @@ struct PartyMember {
     int hitboxOffsetX, hitboxOffsetY;
     std::uint8_t touchingEnemy;
     float catchUpSpeedX, catchUpSpeedY;  // written when a screen change starts
-    std::uint8_t powered;  // the last hammer hit was on the sweet spot
-    float knockAngle;      // radians
+    std::uint8_t powered;                // the last hammer hit was on the sweet spot
+    float knockAngle;                    // radians
     std::uint8_t hitFlag;
     float blinkTimer;
     float scatterTimer;
@@ -73,8 +73,7 @@ void PlaceMember(int i, float x, float y);
 // Does flying member i touch the area (x, y, w, h) (window pixels)? boxMode 0
 // tests a circle, otherwise a box; a hit with mode 1 (or mode 0 for members 1
 // and 2) stuns the member.
-bool MemberHitTest(int i, int w, int h, float x, float y, std::uint8_t boxMode,
-                   std::uint8_t mode);
+bool MemberHitTest(int i, int w, int h, float x, float y, std::uint8_t boxMode, std::uint8_t mode);
 using MemberHitTestFn = bool (*)(int w, int h, float x, float y, std::uint8_t boxMode,
                                  std::uint8_t mode);
 // MemberHitTest with the member bound in, one entry per member, for callers

@@ -65,10 +65,22 @@ void TryStartScreenChange() {
 void AdvanceScreenChange() {
     if (AllMembersIn(kMemberCarried)) {
         switch (transitionDir) {
-            case kRight: scrollVelX = kScreenWidth; heroAutoVelX = heroAutoSpeed; break;
-            case kLeft: scrollVelX = -kScreenWidth; heroAutoVelX = heroAutoSpeed; break;
-            case kUp: scrollVelY = -kScreenHeight; heroAutoVelY = heroAutoSpeed; break;
-            case kDown: scrollVelY = kScreenHeight; heroAutoVelY = heroAutoSpeed; break;
+            case kRight:
+                scrollVelX = kScreenWidth;
+                heroAutoVelX = heroAutoSpeed;
+                break;
+            case kLeft:
+                scrollVelX = -kScreenWidth;
+                heroAutoVelX = heroAutoSpeed;
+                break;
+            case kUp:
+                scrollVelY = -kScreenHeight;
+                heroAutoVelY = heroAutoSpeed;
+                break;
+            case kDown:
+                scrollVelY = kScreenHeight;
+                heroAutoVelY = heroAutoSpeed;
+                break;
         }
     }
     transitionProgressX += voSystem::frameTime * scrollVelX;

@@ -2,13 +2,13 @@
 // screen-change machine that gathers the party and slides the view.
 #pragma once
 
-constexpr int kScreenWidth = 768;   // one screen of the world, in pixels
+constexpr int kScreenWidth = 768;  // one screen of the world, in pixels
 constexpr int kScreenHeight = 576;
-constexpr int kFieldLeft = 16;      // the play field's offset in the window
+constexpr int kFieldLeft = 16;  // the play field's offset in the window
 constexpr int kFieldTop = 12;
 
-extern int pi_x, pi_y;           // screen column and row in view, 0 to 2
-extern float scrollX, scrollY;   // stage coordinate at the window origin
+extern int pi_x, pi_y;          // screen column and row in view, 0 to 2
+extern float scrollX, scrollY;  // stage coordinate at the window origin
 extern float scrollVelX, scrollVelY;
 // 0 none, 1 right, 2 left, 3 up, 4 down.
 extern int transitionDir;

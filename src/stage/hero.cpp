@@ -85,8 +85,8 @@ void SettleLatch(int* latch) {
 }
 
 void ReadLatches() {
-    int* latches[] = {&hero.latchUp, &hero.latchDown, &hero.latchLeft,
-                      &hero.latchRight, &hero.latchV, &hero.latchC};
+    int* latches[] = {&hero.latchUp,    &hero.latchDown, &hero.latchLeft,
+                      &hero.latchRight, &hero.latchV,    &hero.latchC};
     constexpr int kKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyV, kKeyC};
     for (int k = 0; k < 6; ++k) {
         if (hero.transitionLock == 0) {
@@ -132,8 +132,12 @@ bool AnyArrowLatch(bool (*test)(int latch)) {
     }
     return false;
 }
-bool ChangedThisFrame(int latch) { return latch == kPushed || latch == kReleased; }
-bool NotOff(int latch) { return latch != kOff; }
+bool ChangedThisFrame(int latch) {
+    return latch == kPushed || latch == kReleased;
+}
+bool NotOff(int latch) {
+    return latch != kOff;
+}
 
 void NormalControl() {
     if (hero.latchV == kPushed) CallParty();

@@ -7,8 +7,8 @@
 constexpr int kMaxHitPoints = 18;
 
 struct Hero {
-    int hitPoints;  // the whole party's life
-    float x, y;     // top-left corner of the 96 x 96 cell, window pixels
+    int hitPoints;    // the whole party's life
+    float x, y;       // top-left corner of the 96 x 96 cell, window pixels
     float moveAngle;  // degrees, 400 for none
     int keyCode;      // held arrows: Up 1, Right 10, Down 100, Left 1000
     std::uint8_t attacking;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "actors/party.h"
+#include "platform/files.h"
 #include "stage/camera.h"
 #include "stage/hero.h"
 #include "system/error_box.h"
@@ -20,7 +21,8 @@ constexpr int kMapCells = kMapRows * kMapColumns;
 constexpr int kMaxEnemiesPerKind = 100;
 constexpr char kStageDataFile[] = "stagedata.txt";
 constexpr char kPlacementFile[] = "map01_teki.txt";
-constexpr char kOutOfRange[] = "\x94\xcd\x88\xcd\x8a\x4f\x82\xcc\x92\x6c\x82\xc5\x82\xb7";  // 範囲外の値です
+constexpr char kOutOfRange[] =
+    "\x94\xcd\x88\xcd\x8a\x4f\x82\xcc\x92\x6c\x82\xc5\x82\xb7";  // 範囲外の値です
 
 bool stageDataLoaded = false;
 bool stageMapsLoaded = false;
@@ -41,7 +43,8 @@ bool ReadDecimal(std::FILE* file, int* value) {
     if (c < '0' || c > '9') return false;
     long long magnitude = 0;
     while (c >= '0' && c <= '9') {
-        if (magnitude <= static_cast<long long>(INT_MAX) + 1) magnitude = magnitude * 10 + (c - '0');
+        if (magnitude <= static_cast<long long>(INT_MAX) + 1)
+            magnitude = magnitude * 10 + (c - '0');
         c = std::fgetc(file);
     }
     if (c != EOF) std::ungetc(c, file);
@@ -79,7 +82,7 @@ void PlaceFromCode(int cellIndex, int value) {
 
 bool ReadNumberFile(const char* name, int* cells, int count,
                     void (*onValue)(int cellIndex, int value)) {
-    std::FILE* file = std::fopen(name, "r");
+    std::FILE* file = platform::OpenFile(name, "r");
     if (file == nullptr) return false;
     int last = 0;
     bool failed = false;

@@ -18,7 +18,9 @@ extern int placementLayer[kMapRows][kMapColumns];  // codes 0 to 8
 extern int stageData[4];
 
 // The boss fight takes place on screen (BossScreen(), BossScreen()).
-inline int BossScreen() { return stageData[2]; }
+inline int BossScreen() {
+    return stageData[2];
+}
 
 // Reads stagedata.txt on the first call and puts the view on the start screen.
 void LoadStageData();

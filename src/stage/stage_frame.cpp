@@ -26,14 +26,16 @@ bool firstFrameDone = false;
 int previousTransitionDir = 0;
 bool bossScreenEntered = false;
 
-int Load(const char* name) { return voDraw::LoadObject(name, kSystemMemory); }
+int Load(const char* name) {
+    return voDraw::LoadObject(name, kSystemMemory);
+}
 
 void DrawShadows() {
-    voDraw::Draw(static_cast<int>(hero.x + 24), static_cast<int>(hero.y + 60), sheets.shadow, 0,
-                 0, 48, 16);
+    voDraw::Draw(static_cast<int>(hero.x + 24), static_cast<int>(hero.y + 60), sheets.shadow, 0, 0,
+                 48, 16);
     for (const PartyMember& m : members) {
-        voDraw::Draw(static_cast<int>(m.x + 4), static_cast<int>(m.y + 40), sheets.shadow, 0, 0,
-                     48, 16);
+        voDraw::Draw(static_cast<int>(m.x + 4), static_cast<int>(m.y + 40), sheets.shadow, 0, 0, 48,
+                     16);
     }
 }
 
@@ -58,7 +60,8 @@ void LoadStageAssets() {
     voDraw::Screen(800, 600, kVideoMemory);
     mapChipSheet = Load("BMP\\m_cp.bmp");
     for (auto& column : backgroundScreens) {
-        for (int& screen : column) screen = voDraw::CreateObject(kScreenWidth, kScreenHeight, kSystemMemory);
+        for (int& screen : column)
+            screen = voDraw::CreateObject(kScreenWidth, kScreenHeight, kSystemMemory);
     }
     sheets.arrows = Load("bmp\\Ya.bmp");
     sheets.fireball = Load("BMP\\boss01\\dragon_fireball.BMP");

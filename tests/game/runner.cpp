@@ -38,7 +38,8 @@ struct Parser {
                 std::string key;
                 if (!Take('"')) return false;
                 while (at < text.size() && text[at] != '"') key += text[at++];
-                if (!Take('"') || !Take(':') || !Value(&value->fields[key], depth + 1)) return false;
+                if (!Take('"') || !Take(':') || !Value(&value->fields[key], depth + 1))
+                    return false;
             } while (Take(','));
             return Take('}');
         }
@@ -91,7 +92,8 @@ bool ParseJson(const std::string& text, Json* value) {
 
 std::string MakeFolder(const std::string& name) {
     // Beside the test program, so that test runs of other builds never meet it.
-    std::filesystem::path folder = std::filesystem::path(voSystem::ModuleFolder(0)) / ("run_" + name);
+    std::filesystem::path folder =
+        std::filesystem::path(voSystem::ModuleFolder(0)) / ("run_" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();

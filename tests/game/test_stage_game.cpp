@@ -152,8 +152,8 @@ TEST(StageWalk, ThroughAScreenChangeWithTheParty) {
 
 // An open stage: the hero and the party on screen (0, 1), the boss on (1, 1).
 TEST(StageBoss, StartsOnceThePartyHasCrossedIntoTheBossScreen) {
-    std::string placements = PlacementLayer(
-        {{102, 80, 1}, {102, 66, 2}, {106, 70, 3}, {98, 70, 4}});
+    std::string placements =
+        PlacementLayer({{102, 80, 1}, {102, 66, 2}, {106, 70, 3}, {98, 70, 4}});
     struct Case {
         const char* name;
         const char* stageData;
@@ -271,8 +271,10 @@ TEST(StageWalk, IntoEveryScreen) {
                 WriteText(folder, "stagedata.txt",
                           std::to_string(i) + " " + std::to_string(j) + " 2 0");
                 WriteText(folder, "map01_teki.txt",
-                          PlacementLayer({{row, column, 1}, {row + 4, column + 2, 2},
-                                          {row + 6, column + 6, 3}, {row + 2, column + 8, 4}}));
+                          PlacementLayer({{row, column, 1},
+                                          {row + 4, column + 2, 2},
+                                          {row + 6, column + 6, 3},
+                                          {row + 2, column + 8, 4}}));
                 RunResult run = RunGame(folder, "--frames 240 --seed 2",
                                         std::string("2 ") + c.key + " down\n60 " + c.key + " up\n");
                 ASSERT_EQ(run.exitCode, 0) << run.errors;

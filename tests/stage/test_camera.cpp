@@ -1,10 +1,9 @@
-#include "stage/camera.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "actors/party.h"
+#include "stage/camera.h"
 #include "stage/hero.h"
 #include "stage/stage_fixture.h"
 
@@ -70,10 +69,10 @@ TEST_F(StageTest, EachEdgeEndsExactlyOnTheNextScreen) {
         float endX, endY;  // where the hero is walked to
     };
     const Case cases[] = {
-        {740, 200, 1, -740, 2, 1, 0, 200},    // right
-        {-33, 200, 2, 737, 0, 1, 704, 200},   // left
-        {300, 541, 4, -541, 1, 2, 300, 0},    // down
-        {300, -40, 3, 548, 1, 0, 300, 508},   // up
+        {740, 200, 1, -740, 2, 1, 0, 200},   // right
+        {-33, 200, 2, 737, 0, 1, 704, 200},  // left
+        {300, 541, 4, -541, 1, 2, 300, 0},   // down
+        {300, -40, 3, 548, 1, 0, 300, 508},  // up
     };
     for (const Case& c : cases) {
         ResetStage();
@@ -143,8 +142,7 @@ TEST_F(StageTest, FormationSlotsByPositionAcrossTheDirection) {
     const Case cases[] = {
         {0, {100, 300, 200}, {3, 1, 0}},  // up: greatest x takes the right
         {1, {200, 200, 200}, {1, 3, 2}},  // ties go to the lower index
-        {1, {300, 100, 100}, {1, 3, 2}},
-        {2, {50, 400, 10}, {1, 2, 0}},    // right: y compared
+        {1, {300, 100, 100}, {1, 3, 2}}, {2, {50, 400, 10}, {1, 2, 0}},  // right: y compared
         {3, {10, 10, 30}, {0, 3, 2}},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
-#include "actors/heading.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "actors/heading.h"
 
 TEST(HeadingTo, UsesAtanWithTheGamePiNotAtan2) {
     struct Case {
@@ -10,10 +10,10 @@ TEST(HeadingTo, UsesAtanWithTheGamePiNotAtan2) {
     };
     const Case cases[] = {
         {1, 0, 0.0f},
-        {0, 1, std::atan(1e8f)},                 // dx 0 taken as 1e-8
+        {0, 1, std::atan(1e8f)},  // dx 0 taken as 1e-8
         {0, -1, std::atan(-1e8f)},
-        {-1, 0, 3.141592f},                      // game pi, not M_PI
-        {-1, -1, std::atan(1.0f) + 3.141592f},   // up-left lies above pi
+        {-1, 0, 3.141592f},                     // game pi, not M_PI
+        {-1, -1, std::atan(1.0f) + 3.141592f},  // up-left lies above pi
         {3, 4, std::atan(4.0f / 3.0f)},
     };
     for (const Case& c : cases) {
@@ -27,9 +27,9 @@ TEST(FacingQuadrant, LaterRangeWinsAtTheBoundaries) {
         Quadrant expected;
     };
     const Case cases[] = {
-        {0.0f, kQuadrantRight}, {0.5f, kQuadrantDown}, {1.57f, kQuadrantDown},
+        {0.0f, kQuadrantRight}, {0.5f, kQuadrantDown},  {1.57f, kQuadrantDown},
         {2.0f, kQuadrantLeft},  {3.14f, kQuadrantLeft}, {4.0f, kQuadrantUp},
-        {4.71f, kQuadrantUp},   {-1.0f, kQuadrantUp},  {-0.99f, kQuadrantRight},
+        {4.71f, kQuadrantUp},   {-1.0f, kQuadrantUp},   {-0.99f, kQuadrantRight},
     };
     for (const Case& c : cases) EXPECT_EQ(FacingQuadrant(c.heading), c.expected) << c.heading;
 }

@@ -1,5 +1,3 @@
-#include "stage/hero.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "draw/draw.h"
 #include "stage/display.h"
+#include "stage/hero.h"
 #include "stage/stage_fixture.h"
 #include "text/fonts.h"
 
@@ -17,9 +16,8 @@ TEST_F(StageTest, WalksInEightDirectionsAtOneHundredPixelsPerSecond) {
         int facing;
     };
     const Case cases[] = {
-        {{kVkDown}, 90, 0},           {{kVkRight}, 0, 1},
-        {{kVkUp}, 270, 2},            {{kVkLeft}, 180, 3},
-        {{kVkDown, kVkRight}, 45, 4}, {{kVkUp, kVkRight}, 315, 5},
+        {{kVkDown}, 90, 0},           {{kVkRight}, 0, 1},           {{kVkUp}, 270, 2},
+        {{kVkLeft}, 180, 3},          {{kVkDown, kVkRight}, 45, 4}, {{kVkUp, kVkRight}, 315, 5},
         {{kVkDown, kVkLeft}, 135, 6}, {{kVkUp, kVkLeft}, 225, 7},
     };
     for (const Case& c : cases) {
@@ -101,9 +99,9 @@ TEST_F(StageTest, TheHammersSweetSpotReachesThirtyTwoPixels) {
         int centreX, centreY, expected;
     };
     const Case cases[] = {
-        {48 + 20, 84, 2},       // 20 < 32
+        {48 + 20, 84, 2},  // 20 < 32
         {48, 84 + 31, 2},
-        {48 + 32, 84, 1},       // not the sweet spot, still inside the box
+        {48 + 32, 84, 1},  // not the sweet spot, still inside the box
         {48 + 200, 84, 0},
     };
     for (const Case& c : cases) {
@@ -151,8 +149,7 @@ TEST_F(StageTest, AHitLateInTheAnimationStepKnocksBackBriefly) {
 
 namespace {
 
-bool SameArea(const Screenshot& a, const Screenshot& b, int left, int top, int right,
-              int bottom) {
+bool SameArea(const Screenshot& a, const Screenshot& b, int left, int top, int right, int bottom) {
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
             if (a.At(x, y) != b.At(x, y)) return false;

@@ -1,10 +1,9 @@
-#include "stage/hud.h"
-
 #include <gtest/gtest.h>
 
 #include "draw/draw.h"
 #include "stage/display.h"
 #include "stage/hero.h"
+#include "stage/hud.h"
 #include "stage/stage_assets.h"
 
 namespace {

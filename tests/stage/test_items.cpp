@@ -1,10 +1,9 @@
-#include "stage/items.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "stage/hero.h"
+#include "stage/items.h"
 #include "stage/stage_fixture.h"
 
 TEST_F(StageTest, TheDropTableGivesFifteenSmallAndFiveLargeInAHundred) {

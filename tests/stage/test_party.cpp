@@ -1,10 +1,9 @@
-#include "actors/party.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
+#include "actors/party.h"
 #include "stage/camera.h"
 #include "stage/hero.h"
 #include "stage/stage_files.h"
@@ -82,8 +81,8 @@ TEST_F(StageTest, TheNearestFreePlaceWithTiesToTheLower) {
     EXPECT_EQ(ChooseFormationSlot(-1, -1, 0, x, y), 0);
     EXPECT_EQ(ChooseFormationSlot(-1, -1, 1, x, y), 0);  // -1 excludes nothing
     EXPECT_EQ(ChooseFormationSlot(0, -1, 1, x, y), 1);
-    EXPECT_EQ(ChooseFormationSlot(0, 1, 2, x, y), 2);     // 2 and 3 tie as well
-    EXPECT_EQ(ChooseFormationSlot(0, 1, 1, x, y), 1);     // n = 1 looks at the first only
+    EXPECT_EQ(ChooseFormationSlot(0, 1, 2, x, y), 2);          // 2 and 3 tie as well
+    EXPECT_EQ(ChooseFormationSlot(0, 1, 1, x, y), 1);          // n = 1 looks at the first only
     EXPECT_EQ(ChooseFormationSlot(-1, -1, 0, 5000, 5000), 0);  // nothing nearer than 800
     // Through the call: two following members hold 0 and 1; a resting one holds nothing.
     PutMember(0, kMemberFollowing, 0, 0);

@@ -1,7 +1,6 @@
-#include "stage/sprite_list.h"
-
 #include <gtest/gtest.h>
 
+#include "stage/sprite_list.h"
 #include "stage/stage_fixture.h"
 
 TEST_F(StageTest, EqualDepthsKeepTheOrderTheSelectionSortLeaves) {

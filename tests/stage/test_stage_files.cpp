@@ -1,5 +1,3 @@
-#include "stage/stage_files.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/stage_files.h"
 #include "stage/stage_fixture.h"
 
 namespace {
@@ -20,7 +19,9 @@ std::string WriteFixture(const char* text) {
 }
 
 std::vector<int> seen;
-void Record(int, int value) { seen.push_back(value); }
+void Record(int, int value) {
+    seen.push_back(value);
+}
 
 }  // namespace
 
@@ -31,13 +32,13 @@ TEST(ReadNumberFile, ShortOrMalformedFilesRepeatTheirLastValue) {
     };
     const Case cases[] = {
         {"1 2 3 4", {1, 2, 3, 4}},
-        {"1\n2\r\n\t3", {1, 2, 3, 3}},          // any white space separates
-        {"7 8", {7, 8, 8, 8}},                  // short file
-        {"", {0, 0, 0, 0}},                     // empty: nothing read yet, so 0
-        {"5 x 6 7", {5, 5, 5, 5}},              // a stray character stops the reading
-        {"-3 +4 - 5", {-3, 4, 4, 4}},           // signs; a lone sign fails
+        {"1\n2\r\n\t3", {1, 2, 3, 3}},  // any white space separates
+        {"7 8", {7, 8, 8, 8}},          // short file
+        {"", {0, 0, 0, 0}},             // empty: nothing read yet, so 0
+        {"5 x 6 7", {5, 5, 5, 5}},      // a stray character stops the reading
+        {"-3 +4 - 5", {-3, 4, 4, 4}},   // signs; a lone sign fails
         {"12abc 9", {12, 12, 12, 12}},
-        {"1 2 3 4 5 6", {1, 2, 3, 4}},          // nothing after the count is read
+        {"1 2 3 4 5 6", {1, 2, 3, 4}},  // nothing after the count is read
         {"99999999999 -99999999999", {INT_MAX, INT_MIN, INT_MIN, INT_MIN}},
     };
     for (const Case& c : cases) {
