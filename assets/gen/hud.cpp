@@ -1,6 +1,7 @@
 // The HUD's pictures: the frame round the play field with its plate, the
 // hit-point bar, the digits and the item icons; and the ground-level pictures
 // drawn under the actors: their shadow and the healing items.
+#include <algorithm>
 #include <cmath>
 
 #include "picture.h"
@@ -286,7 +287,7 @@ void DrawItems() {
     }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     // The big heart's little crown and sparkles.
-    pic.PaintGrid(68, 9, {
+    pic.PaintGrid(68, 13, {
         "Y..Y..Y",
         "YY.Y.YY",
         "YYYYYYY",
@@ -297,9 +298,13 @@ void DrawItems() {
     }
     pic.OutlineCells(48, 48, kValhalla);
     // Their shadows on the ground, dithered.
-    for (int i = 0; i < 2; ++i)
-        for (int x = 12; x < 36; ++x)
-            if ((x + 43) % 2 == 0) pic.SetPixel(48 * i + x, 43, kValhalla);
+    for (int i = 0; i < 2; ++i) {
+        for (int y = 41; y <= 45; ++y) {
+            const double half = (i == 0 ? 9 : 13) * std::sqrt(std::max(0.0, 1 - std::pow((y - 43) / 2.6, 2)));
+            for (int x = int(24 - half); x < int(24 + half); ++x)
+                if ((x + y) % 2 == 0) pic.SetPixel(48 * i + x, y, kValhalla);
+        }
+    }
     pic.Save("BMP/item.bmp", 48, 48);
 }
 

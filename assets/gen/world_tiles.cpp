@@ -80,7 +80,7 @@ struct Place {
     int cx, cy;      // cell
     Ground ground;
     double edge;     // distance to another kind (large inside)
-    bool northEdge;  // the nearest other kind lies above
+    bool northEdge;  // water: the shore lies above
     int faceY;       // raised kinds: height within their face, or -1 on top
     bool mossy;      // the lawn here is the marsh's olive moss
     bool scorched;   // flagstones blackened by the dragon's fire
@@ -444,9 +444,7 @@ Place Locate(const StageDesign& d, int px, int py) {
     const bool sD = Joins(p.ground, d.At(p.cx + qx, p.cy + qy));
     const double dh = qx < 0 ? p.lx + 0.5 : kCell - (p.lx + 0.5);
     const double dv = qy < 0 ? p.ly + 0.5 : kCell - (p.ly + 0.5);
-    const double kRadius = p.ground == Ground::Water || p.ground == Ground::Forest ? 8.0
-                           : p.ground == Ground::Path                                ? 6.0
-                                                                                     : 4.0;
+    constexpr double kRadius = 4.0;  // outer corners of walls, cliffs and floors
     if (!sH && !sV) {
         p.edge = (dh < kRadius && dv < kRadius)
                      ? kRadius - std::hypot(kRadius - dh, kRadius - dv)
@@ -460,8 +458,6 @@ Place Locate(const StageDesign& d, int px, int py) {
     } else {
         p.edge = 99.0;
     }
-    const bool vertical = !sV && (sH || dv <= dh);
-    p.northEdge = vertical && qy < 0;
     p.faceY = -1;
     if (p.ground == Ground::Rock || p.ground == Ground::Wall) {
         for (int k = 1; k <= kFaceCells; ++k) {
