@@ -209,17 +209,17 @@ SoundBuffer* LoadWaveBuffer(const char* cp932Path) {
     std::fclose(file);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) return nullptr;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec loaded;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length) == nullptr) return nullptr;
+    if (SDL_LoadWAV_RW(stream, 1, &loaded, &samples, &length) == nullptr) return nullptr;
     SoundBuffer* buffer = nullptr;
-    if ((spec.format == AUDIO_U8 || spec.format == AUDIO_S16LSB) && spec.channels <= 2) {
+    if ((loaded.format == AUDIO_U8 || loaded.format == AUDIO_S16LSB) && loaded.channels <= 2) {
         WaveFormat format{};
         format.formatTag = 1;
-        format.channels = spec.channels;
-        format.samplesPerSec = static_cast<uint32_t>(spec.freq);
-        format.bitsPerSample = spec.format == AUDIO_U8 ? 8 : 16;
+        format.channels = loaded.channels;
+        format.samplesPerSec = static_cast<uint32_t>(loaded.freq);
+        format.bitsPerSample = loaded.format == AUDIO_U8 ? 8 : 16;
         format.blockAlign = static_cast<uint16_t>(format.channels * format.bitsPerSample / 8);
         format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
         buffer = CreateSoundBuffer(format, length, true);
