@@ -11,6 +11,7 @@
 #include "stage/sprite_list.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
+#include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "text/fonts.h"
 
@@ -62,8 +63,8 @@ struct Blocked {
 };
 
 Blocked ProbeTerrain(const PartyMember& m) {
-    int sx = static_cast<int>(m.x + scrollX - kFieldLeft);
-    int sy = static_cast<int>(m.y + scrollY - kFieldTop);
+    int sx = Truncate(m.x + scrollX - kFieldLeft);
+    int sy = Truncate(m.y + scrollY - kFieldTop);
     auto blocked = [&](int dx, int dy) { return TerrainBlocked(sx + dx, sy + dy, false); };
     Blocked b = {false, false, false, false};
     for (int dx : {12, 20, 28, 36, 44, 52}) {
@@ -171,9 +172,9 @@ void Fly(int i, const Blocked& b) {
     if (i == 0) {
         int left = m.hammerDir * kCell;
         int top = m.flightStep * kCell;
-        voDraw::Draw(static_cast<int>(m.x) + m.effectOffsetX + kHalfCell,
-                     static_cast<int>(m.y) + m.effectOffsetY + kHalfCell, sheets.memberEffect, left,
-                     top, left + kCell, top + kCell);
+        voDraw::Draw(Truncate(m.x) + m.effectOffsetX + kHalfCell,
+                     Truncate(m.y) + m.effectOffsetY + kHalfCell, sheets.memberEffect, left, top,
+                     left + kCell, top + kCell);
     }
     if (m.flightDistance >= kFlightLength) {
         Stun(i);
@@ -269,11 +270,10 @@ void KeepInsideWindow(int i) {
 
 void TakeHammer(int i) {
     PartyMember& m = members[i];
-    HammerResult hit =
-        HammerHit(static_cast<int>(m.x), static_cast<int>(m.y), kCell, kCell, 48, 48);
+    HammerResult hit = HammerHit(Truncate(m.x), Truncate(m.y), kCell, kCell, 48, 48);
     m.hammerResult = hit.result;
     if (hit.result != 1 && hit.result != 2) return;
-    DebugPrint(static_cast<int>(m.x), static_cast<int>(m.y) - 10,
+    DebugPrint(Truncate(m.x), Truncate(m.y) - 10,
                "\x82\xa0\x82\xbd\x82\xc1\x82\xbd\x81\x49\x81\x49");  // あたった！！
     int d = hit.facing < 0 || hit.facing > 7 ? 0 : hit.facing;
     m.hammerDir = d;
@@ -307,7 +307,7 @@ void NormalBranch(int i, const Blocked& b) {
     if (memberState[i] == kMemberRegrouping) Regroup(i, b);
     if (m.blinkTimer > 0) {
         m.blinkTimer -= voSystem::frameTime;
-        if (static_cast<int>(m.blinkTimer * 10) % 2 != 0) m.frameRow += kBlinkRows;
+        if (Truncate(m.blinkTimer * 10) % 2 != 0) m.frameRow += kBlinkRows;
     } else {
         m.hitFlag = 0;
     }

@@ -6,6 +6,7 @@
 #include "draw/draw.h"
 #include "stage/hero.h"
 #include "stage/stage_files.h"
+#include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "text/fonts.h"
 
@@ -137,8 +138,8 @@ void UpdateCamera() {
 void DrawBackground() {
     scrollX += voSystem::frameTime * scrollVelX;
     scrollY += voSystem::frameTime * scrollVelY;
-    int originX = static_cast<int>(-scrollX);
-    int originY = static_cast<int>(-scrollY);
+    int originX = Truncate(-scrollX);
+    int originY = Truncate(-scrollY);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             voDraw::Draw(originX + kScreenWidth * i + kFieldLeft,

@@ -8,6 +8,7 @@
 #include "stage/camera.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_files.h"
+#include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
 #include "text/fonts.h"
@@ -99,8 +100,8 @@ void ReadLatches() {
 
 // The foot box: top-edge samples block up, bottom down, left left, right right.
 void SampleTerrain() {
-    int sx = static_cast<int>(hero.x + scrollX - kFieldLeft);
-    int sy = static_cast<int>(hero.y + scrollY - kFieldTop);
+    int sx = Truncate(hero.x + scrollX - kFieldLeft);
+    int sy = Truncate(hero.y + scrollY - kFieldTop);
     auto blocked = [&](int dx, int dy) { return TerrainBlocked(sx + dx, sy + dy, true); };
     hero.blockedUp = hero.blockedDown = hero.blockedLeft = hero.blockedRight = 0;
     for (int dx : {28, 36, 44, 52, 60, 68}) {
@@ -197,7 +198,7 @@ void NormalControl() {
     }
     if (hero.invulnTimer > 0) {
         hero.invulnTimer -= voSystem::frameTime;
-        if (static_cast<int>(hero.invulnTimer * 10) % 2 != 0) hero.spriteColumn += kBlinkColumns;
+        if (Truncate(hero.invulnTimer * 10) % 2 != 0) hero.spriteColumn += kBlinkColumns;
     } else {
         hero.hitFlag = 0;
     }

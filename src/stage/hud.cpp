@@ -3,6 +3,7 @@
 #include "draw/draw.h"
 #include "stage/hero.h"
 #include "stage/stage_assets.h"
+#include "stage/truncate.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void DrawDigit(int x, int digit) {
 
 // The full part of the bar, worked out in floating point: 17 pixels for 1.
 int HitPointBarWidth(int hitPoints) {
-    return static_cast<int>(static_cast<float>(hitPoints) / 18 * kBarWidth);
+    return Truncate(static_cast<float>(hitPoints) / 18 * kBarWidth);
 }
 
 }  // namespace

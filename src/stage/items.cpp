@@ -7,6 +7,7 @@
 #include "stage/camera.h"
 #include "stage/hero.h"
 #include "stage/stage_assets.h"
+#include "stage/truncate.h"
 
 Item itemTable[kItemTableSize];
 
@@ -49,8 +50,8 @@ void UpdateItems() {
     for (Item& item : itemTable) {
         if (!item.inUse) continue;
         int left = kItemCell * item.type;
-        voDraw::Draw(static_cast<int>(item.x - scrollX), static_cast<int>(item.y - scrollY),
-                     sheets.items, left, 0, left + kItemCell, kItemCell);
+        voDraw::Draw(Truncate(item.x - scrollX), Truncate(item.y - scrollY), sheets.items, left, 0,
+                     left + kItemCell, kItemCell);
         // Death is final: nothing heals a hero whose hit points ran out.
         if (hero.hitPoints <= 0) continue;
         double dx = (hero.x + 48) - (item.x - scrollX + 24);

@@ -3,6 +3,7 @@
 #include "draw/draw.h"
 #include "stage/camera.h"
 #include "stage/stage_assets.h"
+#include "stage/truncate.h"
 
 SpriteEntry spriteList[kSpriteListSize];
 
@@ -35,8 +36,7 @@ void DrawEntry(const SpriteEntry& entry) {
     }
     int left = entry.column * cell;
     int top = entry.row * cell;
-    voDraw::Draw(static_cast<int>(x), static_cast<int>(y), sheet, left, top, left + cell,
-                 top + cell);
+    voDraw::Draw(Truncate(x), Truncate(y), sheet, left, top, left + cell, top + cell);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "stage/sprite_list.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
+#include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "system/shell.h"
 
@@ -31,11 +32,9 @@ int Load(const char* name) {
 }
 
 void DrawShadows() {
-    voDraw::Draw(static_cast<int>(hero.x + 24), static_cast<int>(hero.y + 60), sheets.shadow, 0, 0,
-                 48, 16);
+    voDraw::Draw(Truncate(hero.x + 24), Truncate(hero.y + 60), sheets.shadow, 0, 0, 48, 16);
     for (const PartyMember& m : members) {
-        voDraw::Draw(static_cast<int>(m.x + 4), static_cast<int>(m.y + 40), sheets.shadow, 0, 0, 48,
-                     16);
+        voDraw::Draw(Truncate(m.x + 4), Truncate(m.y + 40), sheets.shadow, 0, 0, 48, 16);
     }
 }
 
