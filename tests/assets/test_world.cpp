@@ -73,7 +73,7 @@ constexpr PictureSize kPictures[] = {
     {"BMP/item.bmp", 2 * 48, 48},
 };
 
-TEST(WorldPictures, SizesAndPaletteWithBlackOnlyAsKey) {
+TEST(WorldPictures, SizesAndPaletteColours) {
     for (const PictureSize& p : kPictures) {
         SCOPED_TRACE(p.path);
         const Bitmap b = ReadBmp(p.path);
@@ -152,7 +152,7 @@ const Stage& LoadStage() {
     return stage;
 }
 
-TEST(StageFiles, LayersHoldExactlyTheMapAndTilesExist) {
+TEST(WorldStage, LayersHoldExactlyTheMapAndTilesExist) {
     const Stage& s = LoadStage();
     ASSERT_EQ(s.tiles.size(), size_t(kCols * kRows));
     ASSERT_EQ(s.terrain.size(), size_t(kCols * kRows));
@@ -167,7 +167,7 @@ TEST(StageFiles, LayersHoldExactlyTheMapAndTilesExist) {
     EXPECT_EQ(s.data[3], 0);
 }
 
-TEST(StageFiles, PlacementsFormOneParty) {
+TEST(WorldStage, PlacementsFormOneParty) {
     const Stage& s = LoadStage();
     ASSERT_EQ(s.placements.size(), size_t(kCols * kRows));
     int counts[9] = {};
@@ -213,7 +213,7 @@ bool HeroFits(const Stage& s, int sx, int sy) {
     return true;
 }
 
-TEST(StageFiles, WorldIsClosedAllRound) {
+TEST(WorldStage, WorldIsClosedAllRound) {
     const Stage& s = LoadStage();
     ASSERT_EQ(s.terrain.size(), size_t(kCols * kRows));
     for (int c = 0; c < kCols; ++c) {
@@ -227,7 +227,7 @@ TEST(StageFiles, WorldIsClosedAllRound) {
 }
 
 // Every actor starts on open ground: the middle of its body is not blocked.
-TEST(StageFiles, ActorsStandOnOpenGround) {
+TEST(WorldStage, ActorsStandOnOpenGround) {
     const Stage& s = LoadStage();
     ASSERT_EQ(s.placements.size(), size_t(kCols * kRows));
     for (int r = 0; r < kRows; ++r) {
@@ -249,7 +249,7 @@ TEST(StageFiles, ActorsStandOnOpenGround) {
 // member anywhere in the band it strikes from (window y 72 to 172, below
 // and beside the body's three places) must have open ground under all its
 // probes, and the hero must fit on the line the dragon pushes her back to.
-TEST(StageFiles, DragonsBandIsOpenForFlights) {
+TEST(WorldStage, DragonsBandIsOpenForFlights) {
     const Stage& s = LoadStage();
     ASSERT_EQ(s.terrain.size(), size_t(kCols * kRows));
     ASSERT_EQ(s.data.size(), 4u);
@@ -269,7 +269,7 @@ TEST(StageFiles, DragonsBandIsOpenForFlights) {
 // where a screen change puts it after the slide. (Crossing itself needs the
 // first columns or rows beyond the edge open: the foot box already covers
 // them at the moment a change starts.)
-TEST(StageFiles, EveryScreenIsReachableAndArrivalsAreOpen) {
+TEST(WorldStage, EveryScreenIsReachableAndArrivalsAreOpen) {
     const Stage& s = LoadStage();
     ASSERT_EQ(s.placements.size(), size_t(kCols * kRows));
     int startX = 0, startY = 0;
