@@ -2,10 +2,13 @@
 // to its end (the mixer stepped by hand) and the engine's MIDI state.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -13,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/midi.h"
 #include "sound/midi.h"
+#include "sound/sound.h"
 #include "system/services.h"
 #include "system/shell.h"
 
@@ -304,4 +308,21 @@ TEST_F(Midi, UnplayableNamesAreRefusedWithoutACommand) {
     Render(0.1);
     EXPECT_EQ(Notifications(), 0);
     MidiStop();
+}
+
+TEST_F(Midi, WithoutADeviceThePieceStillEnds) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(voSound::Init(), 0);  // the mixer runs on its silent clock
+    platform::HoldAudioThread(false);
+    MidiInit();
+    ASSERT_EQ(MidiPlay(Relative("piece.mid").c_str(), 0), 0);
+    // The piece lasts a quarter of a second; allow a loaded machine plenty.
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ended = Notifications() == 1;
+    }
+    EXPECT_TRUE(ended);
+    voSound::Release();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
