@@ -1,0 +1,59 @@
+#include "actors/enemy_d.h"
+
+#include "actors/heading.h"
+#include "stage/hero.h"
+
+EnemyD enemyTableD[kEnemyRecords];
+
+namespace {
+
+using voSystem::frameTime;
+
+void EnemyBehaviour(EnemyD& e)
+{
+    if (EnemyLeftView(e.x, e.y)) e.state = kEnemyFree;
+    if (e.state == kEnemyActive) {
+        e.animTimer += frameTime;
+        if (e.animTimer > 1.0f) {
+            e.animTimer = 0;
+            if (++e.frame > 1) e.frame = 0;
+        }
+    }
+    // The guard turns to the hero in every state, also while defeated.
+    e.diffX = (hero.x + 48) - (e.x - scrollX + 12);
+    e.diffY = (hero.y + 48) - (e.y - scrollY + 12);
+    e.heading = HeadingTo(e.diffX, e.diffY);
+    e.row = EnemyRowFacing(e.heading);
+    ApplyDecoyRule(e, e.diffX, e.diffY, e.distance, ShakeWhileHeld<EnemyD>);
+    if (e.state == kEnemyDefeated) {
+        if (e.row == 0 || e.row == 1) e.frame = 0;
+        if (e.row == 2 || e.row == 3) e.frame = 1;
+        e.row = 4;
+        if (RunDefeatTimer(e, e.animTimer)) {
+            e.frame = 0;
+            e.row = 0;
+        }
+    }
+    AddEnemySprite(kSpriteEnemyD, e.x, e.y, e.frame, e.row);
+}
+
+}  // namespace
+
+void SpawnEnemyD(int index, float x, float y)
+{
+    if (index < 0 || index >= kEnemyRecords) return;
+    EnemyD& e = enemyTableD[index];
+    e.frame = 0;
+    e.row = 0;
+    e.animTimer = 0;
+    e.x = x;
+    e.y = y;
+    e.state = kEnemyActive;
+}
+
+void UpdateEnemyKindD()
+{
+    RunEnemyLoop(enemyTableD, EnemyBehaviour, [](EnemyD& e) { e.animTimer = 0; });
+}
+
+int EnemyTouchesMemberD(float x, float y, int m) { return EnemyTouches(enemyTableD, x, y, m); }
