@@ -35,15 +35,15 @@ struct WanderStep {
     bool up, down, left, right;
 };
 constexpr WanderStep kWanderSteps[9] = {
-    {0, false, false, false, false},     // stand
-    {10, false, false, false, true},     // right
-    {1000, false, false, true, false},   // left
-    {1, true, false, false, false},      // up
-    {100, false, true, false, false},    // down
-    {11, true, false, false, true},      // up-right
-    {110, false, true, false, true},     // down-right
-    {1001, true, false, true, false},    // up-left
-    {1100, false, true, true, false},    // down-left
+    {0, false, false, false, false},    // stand
+    {10, false, false, false, true},    // right
+    {1000, false, false, true, false},  // left
+    {1, true, false, false, false},     // up
+    {100, false, true, false, false},   // down
+    {11, true, false, false, true},     // up-right
+    {110, false, true, false, true},    // down-right
+    {1001, true, false, true, false},   // up-left
+    {1100, false, true, true, false},   // down-left
 };
 
 // Heading in degrees, sheet row and debug word of each direction sum.
@@ -54,19 +54,18 @@ struct DirectionSum {
     const char* word;
 };
 constexpr DirectionSum kDirectionSums[8] = {
-    {1, 270, 3, "\x8f\xe3"},                // 上
-    {10, 0, 2, "\x89\x45"},                 // 右
-    {11, 315, 2, "\x89\x45\x8f\xe3"},       // 右上
-    {100, 90, 0, "\x89\xba"},               // 下
-    {110, 45, 2, "\x89\x45\x89\xba"},       // 右下
-    {1000, 180, 1, "\x8d\xb6"},             // 左
-    {1001, 225, 1, "\x8d\xb6\x8f\xe3"},     // 左上
-    {1100, 135, 1, "\x8d\xb6\x89\xba"},     // 左下
+    {1, 270, 3, "\x8f\xe3"},             // 上
+    {10, 0, 2, "\x89\x45"},              // 右
+    {11, 315, 2, "\x89\x45\x8f\xe3"},    // 右上
+    {100, 90, 0, "\x89\xba"},            // 下
+    {110, 45, 2, "\x89\x45\x89\xba"},    // 右下
+    {1000, 180, 1, "\x8d\xb6"},          // 左
+    {1001, 225, 1, "\x8d\xb6\x8f\xe3"},  // 左上
+    {1100, 135, 1, "\x8d\xb6\x89\xba"},  // 左下
 };
 constexpr DirectionSum kStanding = {0, 400, -1, "\x90\xc3\x8e\x7e"};  // 静止
 
-const DirectionSum& DirectionOf(int moveCode)
-{
+const DirectionSum& DirectionOf(int moveCode) {
     for (const DirectionSum& d : kDirectionSums)
         if (d.moveCode == moveCode) return d;
     return kStanding;
@@ -78,10 +77,10 @@ struct Strike {
     float knockAngle;  // radians, from the victim back toward the attacker
 };
 constexpr Strike kStrikes[4] = {
-    {0, 24, 4.712388f},   // down
-    {-8, 0, 0.0f},        // left
-    {24, 0, 3.141592f},   // right
-    {0, -8, 1.570796f},   // up
+    {0, 24, 4.712388f},  // down
+    {-8, 0, 0.0f},       // left
+    {24, 0, 3.141592f},  // right
+    {0, -8, 1.570796f},  // up
 };
 
 constexpr int kTargets = 4;  // hero, members 0, 1, 2
@@ -89,17 +88,17 @@ constexpr float kSenseRange = 150;
 constexpr float kWalkSpeed = 50;
 
 // A target's cell corner in window pixels.
-void TargetCorner(int t, float& x, float& y)
-{
+void TargetCorner(int t, float& x, float& y) {
     x = t == 0 ? hero.x : members[t - 1].x;
     y = t == 0 ? hero.y : members[t - 1].y;
 }
 
 // A gone member is no one's target.
-bool TargetPresent(int t) { return t == 0 || memberState[t - 1] != 0; }
+bool TargetPresent(int t) {
+    return t == 0 || memberState[t - 1] != 0;
+}
 
-void Wander(EnemyA& e, const EnemyBlocks& blocked)
-{
+void Wander(EnemyA& e, const EnemyBlocks& blocked) {
     e.wanderTimer += frameTime;
     if (e.wanderStep == 0) {
         e.wanderStep = 1;
@@ -132,8 +131,7 @@ void Wander(EnemyA& e, const EnemyBlocks& blocked)
     }
 }
 
-void Chase(EnemyA& e, const EnemyBlocks& blocked)
-{
+void Chase(EnemyA& e, const EnemyBlocks& blocked) {
     if (e.act != 2) {
         if ((e.vx > 0 && !blocked.right) || (e.vx < 0 && !blocked.left)) e.x += frameTime * e.vx;
         if ((e.vy > 0 && !blocked.down) || (e.vy < 0 && !blocked.up)) e.y += frameTime * e.vy;
@@ -161,8 +159,7 @@ void Chase(EnemyA& e, const EnemyBlocks& blocked)
     }
 }
 
-void Defeat(EnemyA& e)
-{
+void Defeat(EnemyA& e) {
     // The defeat picture keeps a trace of the way the fighter faced.
     constexpr int kDefeatIndex[4] = {0, 3, 2, 1};
     if (e.row >= 0 && e.row <= 3) {
@@ -175,71 +172,74 @@ void Defeat(EnemyA& e)
     }
 }
 
-void Hold(EnemyA& e)
-{
+void Hold(EnemyA& e) {
     if (e.row >= 0 && e.row <= 2) e.act = 3;
     if (e.row == 3) e.act = 4;
     e.row = 4;
 }
 
-void Animate(EnemyA& e)
-{
+void Animate(EnemyA& e) {
     if (e.state == kEnemyActive) e.act = e.moveCode != 0 ? 1 : 0;
     e.animTimer += frameTime;
     if (e.animTimer <= 0.5f) return;
     e.animTimer = 0;
     switch (e.act) {
-    case 0:  // idle: 0, 1
-        if (++e.animIndex > 1) e.animIndex = 0;
-        break;
-    case 1:  // walking: 1, 2, 3, 4
-        ++e.animIndex;
-        if (e.animIndex == 0 || e.animIndex > 4) e.animIndex = 1;
-        break;
-    case 2:  // attacking: 5, 6, 7, then idle
-        ++e.animIndex;
-        if (e.animIndex <= 4) e.animIndex = 5;
-        if (e.animIndex > 7) {
-            e.animIndex = 0;
-            e.act = 0;
-            for (int& f : e.targetInRange) f = 0;
-        }
-        break;
-    case 3:  // held, facing down, left or right: 0, 2
-        e.animIndex += 2;
-        if (e.animIndex > 2) e.animIndex = 0;
-        break;
-    case 4:  // held, facing up: 3, 4
-        ++e.animIndex;
-        if (e.animIndex <= 2 || e.animIndex > 4) e.animIndex = 3;
-        break;
-    case 5:  // appearing: 5, 6, 7, then wandering
-        if (++e.animIndex > 7) {
-            e.animIndex = 0;
-            e.state = kEnemyActive;
-            e.row = 0;
-        }
-        break;
+        case 0:  // idle: 0, 1
+            if (++e.animIndex > 1) e.animIndex = 0;
+            break;
+        case 1:  // walking: 1, 2, 3, 4
+            ++e.animIndex;
+            if (e.animIndex == 0 || e.animIndex > 4) e.animIndex = 1;
+            break;
+        case 2:  // attacking: 5, 6, 7, then idle
+            ++e.animIndex;
+            if (e.animIndex <= 4) e.animIndex = 5;
+            if (e.animIndex > 7) {
+                e.animIndex = 0;
+                e.act = 0;
+                for (int& f : e.targetInRange) f = 0;
+            }
+            break;
+        case 3:  // held, facing down, left or right: 0, 2
+            e.animIndex += 2;
+            if (e.animIndex > 2) e.animIndex = 0;
+            break;
+        case 4:  // held, facing up: 3, 4
+            ++e.animIndex;
+            if (e.animIndex <= 2 || e.animIndex > 4) e.animIndex = 3;
+            break;
+        case 5:  // appearing: 5, 6, 7, then wandering
+            if (++e.animIndex > 7) {
+                e.animIndex = 0;
+                e.state = kEnemyActive;
+                e.row = 0;
+            }
+            break;
     }
 }
 
-void PrintDebug(const EnemyA& e)
-{
+void PrintDebug(const EnemyA& e) {
     if (e.state == kEnemyActive) DebugPrint(0, 0, "%s", DirectionOf(e.moveCode).word);
     if (e.state == 2) DebugPrint(0, 0, "\x92\xc7\x8f\x5d");  // 追従
     DebugPrint(0, 20, "act=%d", e.act);
 }
 
-void EnemyBehaviour(EnemyA& e, const FighterRules& rules)
-{
+void EnemyBehaviour(EnemyA& e, const FighterRules& rules) {
     const EnemyBlocks blocked = ProbeEnemyTerrain(e.x, e.y);
     e.moveCode = 0;
     if (EnemyLeftView(e.x, e.y)) e.state = kEnemyFree;
     switch (e.state) {
-    case kEnemyActive: Wander(e, blocked); break;
-    case 2: Chase(e, blocked); break;
-    case kEnemyDefeated: Defeat(e); break;
-    default: break;  // held and appearing have no step
+        case kEnemyActive:
+            Wander(e, blocked);
+            break;
+        case 2:
+            Chase(e, blocked);
+            break;
+        case kEnemyDefeated:
+            Defeat(e);
+            break;
+        default:
+            break;  // held and appearing have no step
     }
     ApplyDecoyRule(e, e.decoyDX, e.decoyDY, e.decoyDistance, Hold);
     if (e.state != kEnemyDefeated) Animate(e);
@@ -247,8 +247,7 @@ void EnemyBehaviour(EnemyA& e, const FighterRules& rules)
     if (rules.printsDebug) PrintDebug(e);
 }
 
-void EnemySense(EnemyA& e, const FighterRules& rules)
-{
+void EnemySense(EnemyA& e, const FighterRules& rules) {
     if (e.state == kEnemyFree || e.state == kEnemyHeld || e.state == 80 ||
         e.state == kEnemyDefeated)
         return;
@@ -278,8 +277,7 @@ void EnemySense(EnemyA& e, const FighterRules& rules)
     }
 }
 
-void EnemyAttack(EnemyA& e)
-{
+void EnemyAttack(EnemyA& e) {
     // Only a chasing fighter attacks, so its row is one of the four facings.
     if (e.state != 2 || e.act != 2 || (e.animIndex != 6 && e.animIndex != 7)) return;
     const Strike& s = kStrikes[e.row];
@@ -301,8 +299,7 @@ void EnemyAttack(EnemyA& e)
 
 }  // namespace
 
-void SpawnFighter(EnemyA (&table)[kEnemyRecords], int index, float x, float y)
-{
+void SpawnFighter(EnemyA (&table)[kEnemyRecords], int index, float x, float y) {
     if (index < 0 || index >= kEnemyRecords) return;
     EnemyA& e = table[index];
     e.moveCode = 0;
@@ -323,8 +320,7 @@ void SpawnFighter(EnemyA (&table)[kEnemyRecords], int index, float x, float y)
     e.state = 80;
 }
 
-void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules)
-{
+void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules) {
     RunEnemyLoop(
         table,
         [&rules](EnemyA& e) {
@@ -335,8 +331,14 @@ void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules)
         [](EnemyA& e) { e.animTimer = 0; });
 }
 
-void SpawnEnemyA(int index, float x, float y) { SpawnFighter(enemyTableA, index, x, y); }
+void SpawnEnemyA(int index, float x, float y) {
+    SpawnFighter(enemyTableA, index, x, y);
+}
 
-void UpdateEnemyKindA() { UpdateFighters(enemyTableA, kKindA); }
+void UpdateEnemyKindA() {
+    UpdateFighters(enemyTableA, kKindA);
+}
 
-int EnemyTouchesMemberA(float x, float y, int m) { return EnemyTouches(enemyTableA, x, y, m); }
+int EnemyTouchesMemberA(float x, float y, int m) {
+    return EnemyTouches(enemyTableA, x, y, m);
+}

@@ -7,9 +7,9 @@
 #include "actors/enemy_common.h"
 
 struct EnemyA {
-    float x, y;  // stage position of the 48 x 48 cell's top-left corner
-    int state;   // 0 free, 1 wandering, 2 chasing, 3 held, 80 appearing, 99 defeated
-    int moveCode;  // this frame's wander step: up 1, right 10, down 100, left 1000
+    float x, y;     // stage position of the 48 x 48 cell's top-left corner
+    int state;      // 0 free, 1 wandering, 2 chasing, 3 held, 80 appearing, 99 defeated
+    int moveCode;   // this frame's wander step: up 1, right 10, down 100, left 1000
     int animIndex;  // 0 to 7, into the column table
     int row;        // 0 down, 1 left, 2 right, 3 up, 4 the special row
     int act;        // 0 idle, 1 walking, 2 attacking, 3 and 4 held, 5 appearing
@@ -35,7 +35,7 @@ struct EnemyA {
 // What sets kind C apart from kind A.
 struct FighterRules {
     int spriteKind;
-    float senseInset;  // how far into a target's cell sensing measures
+    float senseInset;   // how far into a target's cell sensing measures
     bool givesUpChase;  // back to wandering when no target is in range
     bool printsDebug;   // the direction word and act at the top left
 };

@@ -15,8 +15,7 @@ using voSystem::frameTime;
 constexpr float kAimRange = 273;
 constexpr float kStepTime = 0.5f;
 
-void Aim(EnemyB& e)
-{
+void Aim(EnemyB& e) {
     e.diffX = (hero.x + 24) - (e.x - scrollX + 12);
     e.diffY = (hero.y + 24) - (e.y - scrollY + 12);
     e.heading = HeadingTo(e.diffX, e.diffY);
@@ -33,8 +32,7 @@ void Aim(EnemyB& e)
     }
 }
 
-void EnemyBehaviour(EnemyB& e)
-{
+void EnemyBehaviour(EnemyB& e) {
     if (e.state == kEnemyFree) return;
     if (EnemyLeftView(e.x, e.y)) e.state = kEnemyFree;
     if (e.state == kEnemyActive) {
@@ -61,8 +59,7 @@ void EnemyBehaviour(EnemyB& e)
     AddEnemySprite(kSpriteEnemyB, e.x, e.y, e.frame, e.row);
 }
 
-void EnemySense(EnemyB& e)
-{
+void EnemySense(EnemyB& e) {
     if (e.state == kEnemyFree || e.state == kEnemyHeld || e.state == kEnemyDefeated) return;
     e.diffX = (e.x - scrollX + 24) - (hero.x + 48);
     e.diffY = (e.y - scrollY + 24) - (hero.y + 48);
@@ -75,8 +72,7 @@ void EnemySense(EnemyB& e)
 
 }  // namespace
 
-void SpawnEnemyB(int index, float x, float y)
-{
+void SpawnEnemyB(int index, float x, float y) {
     if (index < 0 || index >= kEnemyRecords) return;
     EnemyB& e = enemyTableB[index];
     e.aiming = 0;
@@ -92,8 +88,7 @@ void SpawnEnemyB(int index, float x, float y)
     e.state = kEnemyActive;
 }
 
-void UpdateEnemyKindB()
-{
+void UpdateEnemyKindB() {
     RunEnemyLoop(
         enemyTableB,
         [](EnemyB& e) {
@@ -103,4 +98,6 @@ void UpdateEnemyKindB()
         [](EnemyB& e) { e.animTimer = 0; });
 }
 
-int EnemyTouchesMemberB(float x, float y, int m) { return EnemyTouches(enemyTableB, x, y, m); }
+int EnemyTouchesMemberB(float x, float y, int m) {
+    return EnemyTouches(enemyTableB, x, y, m);
+}

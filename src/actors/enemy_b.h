@@ -6,8 +6,8 @@
 #include "actors/enemy_common.h"
 
 struct EnemyB {
-    float x, y;  // stage position of the 48 x 48 cell's top-left corner
-    int state;   // 0 free, 1 active, 3 held, 99 defeated
+    float x, y;     // stage position of the 48 x 48 cell's top-left corner
+    int state;      // 0 free, 1 active, 3 held, 99 defeated
     float heading;  // radians, toward the hero while aiming
     int aiming;
     int frame;  // sheet column

@@ -2,8 +2,14 @@
 
 EnemyA enemyTableC[kEnemyRecords];
 
-void SpawnEnemyC(int index, float x, float y) { SpawnFighter(enemyTableC, index, x, y); }
+void SpawnEnemyC(int index, float x, float y) {
+    SpawnFighter(enemyTableC, index, x, y);
+}
 
-void UpdateEnemyKindC() { UpdateFighters(enemyTableC, kKindC); }
+void UpdateEnemyKindC() {
+    UpdateFighters(enemyTableC, kKindC);
+}
 
-int EnemyTouchesMemberC(float x, float y, int m) { return EnemyTouches(enemyTableC, x, y, m); }
+int EnemyTouchesMemberC(float x, float y, int m) {
+    return EnemyTouches(enemyTableC, x, y, m);
+}

@@ -11,15 +11,13 @@ namespace {
 
 // Terrain under one probe: (dx, dy) from the top-left corner of the cell,
 // counted in map pixels (stage minus the play field's offset).
-bool ProbeBlocked(int sx, int sy, int dx, int dy)
-{
+bool ProbeBlocked(int sx, int sy, int dx, int dy) {
     return TerrainBlocked(sx + dx, sy + dy, true);
 }
 
 }  // namespace
 
-EnemyBlocks ProbeEnemyTerrain(float x, float y)
-{
+EnemyBlocks ProbeEnemyTerrain(float x, float y) {
     const int sx = static_cast<int>(x - kFieldLeft);
     const int sy = static_cast<int>(y - kFieldTop);
     EnemyBlocks b{};
@@ -34,32 +32,32 @@ EnemyBlocks ProbeEnemyTerrain(float x, float y)
     return b;
 }
 
-bool EnemyLeftView(float x, float y)
-{
+bool EnemyLeftView(float x, float y) {
     const float wx = x - scrollX;
     const float wy = y - scrollY;
     return wx + 48 - 16 < 0 || wx - 16 > 800 || wy + 48 - 12 < 0 || wy - 12 > 600;
 }
 
-void AddEnemySprite(int kind, float x, float y, int column, int row)
-{
+void AddEnemySprite(int kind, float x, float y, int column, int row) {
     AddSprite(kind, x, y, y + 48 - scrollY, column, row);
 }
 
-int EnemyRowFacing(float heading)
-{
+int EnemyRowFacing(float heading) {
     switch (FacingQuadrant(heading)) {
-    case kQuadrantRight: return 2;
-    case kQuadrantDown: return 0;
-    case kQuadrantLeft: return 1;
-    case kQuadrantUp: return 3;
+        case kQuadrantRight:
+            return 2;
+        case kQuadrantDown:
+            return 0;
+        case kQuadrantLeft:
+            return 1;
+        case kQuadrantUp:
+            return 3;
     }
     return 0;
 }
 
 // Placement codes 5 to 8 in kind order A, B, C, D.
-void RegisterEnemySpawners()
-{
+void RegisterEnemySpawners() {
     enemySpawners[0] = SpawnEnemyA;
     enemySpawners[1] = SpawnEnemyB;
     enemySpawners[2] = SpawnEnemyC;

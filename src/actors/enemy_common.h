@@ -47,12 +47,11 @@ int EnemyRowFacing(float heading);
 // it is and the next member is still asked (each member's own test may stun
 // it whatever the answer does to the enemy).
 template <class Enemy, class Steps, class DefeatReset>
-void RunEnemyLoop(Enemy (&table)[kEnemyRecords], Steps steps, DefeatReset defeatReset)
-{
+void RunEnemyLoop(Enemy (&table)[kEnemyRecords], Steps steps, DefeatReset defeatReset) {
     for (Enemy& e : table) {
         if (e.state == kEnemyFree) continue;
         steps(e);
-        for (int m = 0; m < kMemberCount; ++m) {
+        for (int m = 0; m < kPartySize; ++m) {
             if (!memberHitTests[m](48, 48, e.x - scrollX, e.y - scrollY, 0, 0)) continue;
             if (e.state == kEnemyFree || e.state == kEnemyDefeated) continue;
             e.state = kEnemyDefeated;
@@ -65,9 +64,8 @@ void RunEnemyLoop(Enemy (&table)[kEnemyRecords], Steps steps, DefeatReset defeat
 // Does any live record of the table lie within 39 pixels of member m at
 // window (x, y)? Centres are compared; a gone member touches nothing.
 template <class Enemy>
-int EnemyTouches(const Enemy (&table)[kEnemyRecords], float x, float y, int m)
-{
-    if (m < 0 || m >= kMemberCount || memberState[m] == 0) return 0;
+int EnemyTouches(const Enemy (&table)[kEnemyRecords], float x, float y, int m) {
+    if (m < 0 || m >= kPartySize || memberState[m] == 0) return 0;
     for (const Enemy& e : table) {
         if (e.state == kEnemyFree) continue;
         const float dx = (x + 28) - (e.x - scrollX + 24);
@@ -84,8 +82,7 @@ int EnemyTouches(const Enemy (&table)[kEnemyRecords], float x, float y, int m)
 // distance are the record's fields that take the last differences. A record
 // freed earlier in this frame stays free: its time still runs.
 template <class Enemy, class Held>
-void ApplyDecoyRule(Enemy& e, float& diffX, float& diffY, float& distance, Held held)
-{
+void ApplyDecoyRule(Enemy& e, float& diffX, float& diffY, float& distance, Held held) {
     const PartyMember& decoy = members[2];
     if (memberState[2] == 5 && e.state != kEnemyDefeated) {
         e.decoyFlag = 1;
@@ -117,8 +114,7 @@ void ApplyDecoyRule(Enemy& e, float& diffX, float& diffY, float& distance, Held 
 // Counts a defeated enemy's timer; past 2 seconds the record is freed and an
 // item may drop where it lay. True in that frame.
 template <class Enemy>
-bool RunDefeatTimer(Enemy& e, float& timer)
-{
+bool RunDefeatTimer(Enemy& e, float& timer) {
     timer += voSystem::frameTime;
     if (timer <= 2.0f) return false;
     timer = 0;
@@ -130,8 +126,7 @@ bool RunDefeatTimer(Enemy& e, float& timer)
 // The held reaction of the standing kinds (B and D): row 4, and every half
 // second a shake of 2 pixels, left first, shown by the column.
 template <class Enemy>
-void ShakeWhileHeld(Enemy& e)
-{
+void ShakeWhileHeld(Enemy& e) {
     e.row = 4;
     e.shakeTimer += voSystem::frameTime;
     if (e.shakeTimer <= 0.5f) return;

@@ -9,8 +9,7 @@ namespace {
 
 using voSystem::frameTime;
 
-void EnemyBehaviour(EnemyD& e)
-{
+void EnemyBehaviour(EnemyD& e) {
     if (EnemyLeftView(e.x, e.y)) e.state = kEnemyFree;
     if (e.state == kEnemyActive) {
         e.animTimer += frameTime;
@@ -39,8 +38,7 @@ void EnemyBehaviour(EnemyD& e)
 
 }  // namespace
 
-void SpawnEnemyD(int index, float x, float y)
-{
+void SpawnEnemyD(int index, float x, float y) {
     if (index < 0 || index >= kEnemyRecords) return;
     EnemyD& e = enemyTableD[index];
     e.frame = 0;
@@ -51,9 +49,10 @@ void SpawnEnemyD(int index, float x, float y)
     e.state = kEnemyActive;
 }
 
-void UpdateEnemyKindD()
-{
+void UpdateEnemyKindD() {
     RunEnemyLoop(enemyTableD, EnemyBehaviour, [](EnemyD& e) { e.animTimer = 0; });
 }
 
-int EnemyTouchesMemberD(float x, float y, int m) { return EnemyTouches(enemyTableD, x, y, m); }
+int EnemyTouchesMemberD(float x, float y, int m) {
+    return EnemyTouches(enemyTableD, x, y, m);
+}

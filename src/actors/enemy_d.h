@@ -6,10 +6,10 @@
 #include "actors/enemy_common.h"
 
 struct EnemyD {
-    float x, y;  // stage position of the 48 x 48 cell's top-left corner
-    int state;   // 0 free, 1 active, 3 held, 99 defeated
-    int frame;   // sheet column
-    int row;     // 0 down, 1 left, 2 right, 3 up, 4 held or defeated
+    float x, y;       // stage position of the 48 x 48 cell's top-left corner
+    int state;        // 0 free, 1 active, 3 held, 99 defeated
+    int frame;        // sheet column
+    int row;          // 0 down, 1 left, 2 right, 3 up, 4 held or defeated
     float animTimer;  // also the defeat timer
     float diffX, diffY, distance;
     float heading;  // radians, toward the hero's centre

@@ -19,15 +19,15 @@ namespace {
 using voSystem::frameTime;
 
 constexpr float kSweepTargets[3] = {100, 0, 200};  // wingsX by sweepSide
-constexpr float kAimOffsets[3] = {150, 210, 270};   // head x from wingsX by aimSide
+constexpr float kAimOffsets[3] = {150, 210, 270};  // head x from wingsX by aimSide
 
 // Wing scripts: frame pictures, then what the end does.
 constexpr int kScriptEnd = -1;
 constexpr int kWingScripts[4][5] = {
-    {0, 0, 0, 0, kScriptEnd},           // still
-    {0, 1, 2, 1, kScriptEnd},           // flap: again from the start
-    {3, 3, 4, 4, kScriptEnd},           // raise: hold the last frame
-    {4, 4, 3, 3, kScriptEnd},           // lower: then still
+    {0, 0, 0, 0, kScriptEnd},  // still
+    {0, 1, 2, 1, kScriptEnd},  // flap: again from the start
+    {3, 3, 4, 4, kScriptEnd},  // raise: hold the last frame
+    {4, 4, 3, 3, kScriptEnd},  // lower: then still
 };
 
 // Which of the five wing pictures the body shows.
@@ -35,8 +35,7 @@ int wingPicture;
 
 Dragon& d = dragon;
 
-void Initialise()
-{
+void Initialise() {
     d.dragonHp = 12;
     d.phase = 1;
     d.step = 0;
@@ -60,25 +59,26 @@ void Initialise()
     hero.transitionLock = 1;  // the hero stands still during the entrance
 }
 
-void GoToStep(int step)
-{
+void GoToStep(int step) {
     d.step = step;
     d.stepTimer = 0;
 }
 
-void GoToPhase(int phase)
-{
+void GoToPhase(int phase) {
     d.phase = phase;
     GoToStep(0);
 }
 
-void StopBody() { d.wingsVX = d.wingsVY = 0; }
-void StopHead() { d.headVX = d.headVY = 0; }
+void StopBody() {
+    d.wingsVX = d.wingsVY = 0;
+}
+void StopHead() {
+    d.headVX = d.headVY = 0;
+}
 
 // Sets the head moving toward (px, py) at speed; rising, the head is aimed
 // from 90 pixels right of its corner.
-void AimHead(float px, float py, float speed, bool rising)
-{
+void AimHead(float px, float py, float speed, bool rising) {
     const float a = HeadingTo(px - (rising ? d.headX + 90 : d.headX), py - d.headY);
     d.headVX = speed * std::cos(a);
     d.headVY = speed * std::sin(a);
@@ -86,8 +86,7 @@ void AimHead(float px, float py, float speed, bool rising)
 
 // Where the head goes down to attack: by the angle from the body's right part
 // to the hero, with a margin into the hero's cell.
-void ChooseAimSide(float margin)
-{
+void ChooseAimSide(float margin) {
     float dx = (d.wingsX + 300) - (d.savedHeroX + margin);
     const float dy = d.wingsY - (d.savedHeroY + margin);
     if (dx == 0) dx = 1e-8f;
@@ -102,8 +101,7 @@ void ChooseAimSide(float margin)
     }
 }
 
-void Rage()
-{
+void Rage() {
     if (d.dragonHp <= 6 && d.rage == 0) d.rage = 1;
     if (d.rage != 1) return;
     d.sweepSpeed *= 1.5f;
@@ -114,9 +112,8 @@ void Rage()
 
 // The first member that strikes the body box is stunned there; it wounds the
 // dragon unless a sweep guards it or a hit flash runs.
-void TakeHits()
-{
-    for (int m = 0; m < kMemberCount; ++m) {
+void TakeHits() {
+    for (int m = 0; m < kPartySize; ++m) {
         if (!memberHitTests[m](100, 50, d.wingsX + 250, d.wingsY + 100, 1, 1)) continue;
         if (!d.guarded && !d.flashing) {
             d.dragonHp -= 1;
@@ -127,8 +124,7 @@ void TakeHits()
     }
 }
 
-void Flash()
-{
+void Flash() {
     if (!d.flashing) return;
     d.flashStepTimer += frameTime;
     d.flashTimer -= frameTime;
@@ -143,9 +139,8 @@ void Flash()
 }
 
 // Nobody stands in the dragon's band at the top of the window.
-void KeepPartyOut()
-{
-    for (int m = 0; m < kMemberCount; ++m) {
+void KeepPartyOut() {
+    for (int m = 0; m < kPartySize; ++m) {
         PartyMember& member = members[m];
         if (member.y + 28 < 100 && memberState[m] == 4) {
             memberState[m] = 5;
@@ -160,16 +155,14 @@ void KeepPartyOut()
     if (hero.y > 528) hero.y = 528;
 }
 
-void Move()
-{
+void Move() {
     d.wingsX += d.wingsVX * frameTime;
     d.wingsY += d.wingsVY * frameTime;
     d.headX += d.headVX * frameTime;
     d.headY += d.headVY * frameTime;
 }
 
-void Wings()
-{
+void Wings() {
     if (d.wingScript > 0 && d.wingScript <= 3) {
         d.wingTimer += frameTime;
         if (d.wingTimer >= 0.25f) {
@@ -177,12 +170,16 @@ void Wings()
             ++d.wingFrame;
             if (kWingScripts[d.wingScript][d.wingFrame] == kScriptEnd) {
                 switch (d.wingScript) {
-                case 1: d.wingFrame = 0; break;
-                case 2: --d.wingFrame; break;
-                case 3:
-                    d.wingFrame = 0;
-                    d.wingScript = 0;
-                    break;
+                    case 1:
+                        d.wingFrame = 0;
+                        break;
+                    case 2:
+                        --d.wingFrame;
+                        break;
+                    case 3:
+                        d.wingFrame = 0;
+                        d.wingScript = 0;
+                        break;
                 }
             }
         }
@@ -194,8 +191,7 @@ void Wings()
     }
 }
 
-void Entrance()
-{
+void Entrance() {
     if (d.step == 0 && d.wingsY > -10) {
         d.wingsY = -10;
         d.headY = -56;
@@ -238,32 +234,30 @@ void Entrance()
     }
 }
 
-void ChooseSweep()
-{
+void ChooseSweep() {
     switch (d.sweepSide) {
-    case 0:
-        // Out from the middle to the side nearer the hero.
-        if (hero.x + 96 <= 399) {
-            d.sweepSide = 1;
-            d.sweepVel = -d.sweepSpeed;
-        } else {
-            d.sweepSide = 2;
+        case 0:
+            // Out from the middle to the side nearer the hero.
+            if (hero.x + 96 <= 399) {
+                d.sweepSide = 1;
+                d.sweepVel = -d.sweepSpeed;
+            } else {
+                d.sweepSide = 2;
+                d.sweepVel = d.sweepSpeed;
+            }
+            break;
+        case 1:  // back to the middle
             d.sweepVel = d.sweepSpeed;
-        }
-        break;
-    case 1:  // back to the middle
-        d.sweepVel = d.sweepSpeed;
-        d.sweepSide = 0;
-        break;
-    case 2:
-        d.sweepVel = -d.sweepSpeed;
-        d.sweepSide = 0;
-        break;
+            d.sweepSide = 0;
+            break;
+        case 2:
+            d.sweepVel = -d.sweepSpeed;
+            d.sweepSide = 0;
+            break;
     }
 }
 
-void Sweep()
-{
+void Sweep() {
     if (d.step == 0 && d.stepTimer > 1) GoToStep(1);
     if (d.step == 1) {
         d.guarded = 1;
@@ -306,8 +300,7 @@ void Sweep()
 
 // Steps 0 and 1 of the fireball and breath phases: the head rises to the
 // right and the hero's place is kept.
-void Rise()
-{
+void Rise() {
     if (d.step == 0) {
         AimHead(d.wingsX + 300, d.wingsY - 96, 30, true);
         d.wingScript = 2;
@@ -325,8 +318,7 @@ void Rise()
 }
 
 // Step 2 of the attacking phases: after delay, down toward the chosen side.
-void Strike(float delay, float margin)
-{
+void Strike(float delay, float margin) {
     if (d.step != 2 || d.stepTimer <= delay) return;
     ChooseAimSide(margin);
     AimHead(d.wingsX + kAimOffsets[d.aimSide], -36, 300, false);
@@ -335,8 +327,7 @@ void Strike(float delay, float margin)
 }
 
 // Step 3: true in the frame the head arrives with its mouth open.
-bool Arrived()
-{
+bool Arrived() {
     if (d.step != 3 || d.headY <= -36) return false;
     d.headX = d.wingsX + kAimOffsets[d.aimSide];
     d.headY = -36;
@@ -346,16 +337,14 @@ bool Arrived()
     return true;
 }
 
-void LaunchFireball()
-{
+void LaunchFireball() {
     // The dragon aims in window pixels; projectiles fly in stage pixels.
     FireProjectile(d.headX + 62 + scrollX, d.headY + 144 + scrollY, kFireball,
                    d.savedHeroX + scrollX, d.savedHeroY + scrollY);
 }
 
 // One of three places by the hero's centre; none when it lies outside all.
-void LaunchBreath()
-{
+void LaunchBreath() {
     const float h = d.savedHeroX + 48;
     float x;
     if (d.wingsX - 200 <= h && h < d.wingsX + 100) {
@@ -371,8 +360,7 @@ void LaunchBreath()
                    d.savedHeroY + scrollY);
 }
 
-void Fireballs()
-{
+void Fireballs() {
     Rise();
     Strike(d.fireDelay, 96);
     if (Arrived()) LaunchFireball();
@@ -400,8 +388,7 @@ void Fireballs()
     }
 }
 
-void Breath()
-{
+void Breath() {
     Rise();
     Strike(3, 48);
     if (Arrived()) LaunchBreath();
@@ -415,21 +402,27 @@ void Breath()
     }
 }
 
-void RunPhase()
-{
+void RunPhase() {
     d.stepTimer += frameTime;
     switch (d.phase) {
-    case 1: Entrance(); break;
-    case 2: Sweep(); break;
-    case 3: Fireballs(); break;
-    case 4: Breath(); break;
+        case 1:
+            Entrance();
+            break;
+        case 2:
+            Sweep();
+            break;
+        case 3:
+            Fireballs();
+            break;
+        case 4:
+            Breath();
+            break;
     }
 }
 
 }  // namespace
 
-void RunDragon()
-{
+void RunDragon() {
     frameTime = 1.0f / 60;
     if (d.phase == 0) Initialise();
     Rage();
@@ -441,19 +434,19 @@ void RunDragon()
     RunPhase();
     d.headRow = d.headX > d.wingsX + 210 ? 1 : 0;
     voDraw::Draw(static_cast<int>(d.wingsX) + 150, 168, sheets.dragonShadow, 0, 0, 260, 80);
-    DebugPrint(200, 290, "\x83\x68\x83\x89\x83\x53\x83\x93\x82\xcc" "HP=%d",  // ドラゴンのHP=
+    DebugPrint(200, 290,
+               "\x83\x68\x83\x89\x83\x53\x83\x93\x82\xcc"
+               "HP=%d",  // ドラゴンのHP=
                d.dragonHp);
 }
 
-void DrawDragonRear()
-{
+void DrawDragonRear() {
     if (d.phase == 0 || d.blinkOff) return;
     voDraw::Draw(static_cast<int>(d.wingsX), static_cast<int>(d.wingsY),
                  sheets.dragonWings[wingPicture], 0, 0, 600, 250);
 }
 
-void DrawDragonFront()
-{
+void DrawDragonFront() {
     if (d.phase == 0) return;
     const int hx = static_cast<int>(d.headX);
     const int hy = static_cast<int>(d.headY);

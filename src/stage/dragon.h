@@ -6,9 +6,9 @@
 #pragma once
 
 struct Dragon {
-    int dragonHp;  // 12 at start; counts on below zero
-    int phase;     // 0 not started, 1 entrance, 2 sweep, 3 fireball, 4 breath
-    int step;      // 0 to 5 within the phase
+    int dragonHp;    // 12 at start; counts on below zero
+    int phase;       // 0 not started, 1 entrance, 2 sweep, 3 fireball, 4 breath
+    int step;        // 0 to 5 within the phase
     int wingScript;  // 0 still, 1 flap, 2 raise, 3 lower
     int rounds;      // fireball phases since the last breath
     int sweepSide;   // 0 none (middle), 1 left, 2 right

@@ -30,16 +30,14 @@ constexpr KindRules kKinds[3] = {
     {kBreath, 2, 350, 0, 2},
 };
 
-const KindRules* RulesOf(int kind)
-{
+const KindRules* RulesOf(int kind) {
     for (const KindRules& k : kKinds)
         if (k.kind == kind) return &k;
     return nullptr;
 }
 
 // A fireball's column follows its direction at launch.
-int FireballColumn(int angle)
-{
+int FireballColumn(int angle) {
     float r = angle / 57.29579162597656f;
     if (r < 0) r += kGamePi;
     if (r >= 0 && r < 0.392699) return 0;
@@ -50,8 +48,7 @@ int FireballColumn(int angle)
 }
 
 // An arrow's column follows its angle in every frame.
-int ArrowColumn(int angle)
-{
+int ArrowColumn(int angle) {
     if (angle <= -45 || angle >= 226) return 0;
     if (angle <= 45) return 1;
     if (angle <= 135) return 2;
@@ -61,8 +58,7 @@ int ArrowColumn(int angle)
 // Terrain on the border of a square of the given side, sampled every quarter
 // side. Outside the map is open ground: the screen test removes such
 // projectiles.
-bool HitsTerrain(const Projectile& p, int size)
-{
+bool HitsTerrain(const Projectile& p, int size) {
     const int sx = static_cast<int>(p.x - kFieldLeft);
     const int sy = static_cast<int>(p.y - kFieldTop);
     const int step = size / 4;
@@ -77,15 +73,13 @@ bool HitsTerrain(const Projectile& p, int size)
     return false;
 }
 
-bool PartyHeld()
-{
-    for (int m = 0; m < kMemberCount; ++m)
+bool PartyHeld() {
+    for (int m = 0; m < kPartySize; ++m)
         if (memberState[m] < 6) return false;
     return true;
 }
 
-void UpdateAndDraw(Projectile& p)
-{
+void UpdateAndDraw(Projectile& p) {
     // Breath ignores terrain.
     if (p.kind == kArrow && HitsTerrain(p, 12)) p.inUse = 0;
     if (p.kind == kFireball && HitsTerrain(p, 56)) p.inUse = 0;
@@ -100,23 +94,25 @@ void UpdateAndDraw(Projectile& p)
         p.x - sx < -p.size)
         p.inUse = 0;
     switch (p.kind) {
-    case kArrow: p.column = ArrowColumn(p.angle); break;
-    case kFireball:
-        p.animTimer += frameTime;
-        if (p.animTimer > 0.1f) {
-            p.animTimer = 0;
-            if (++p.row > 2) p.row = 0;
-        }
-        break;
-    case kBreath:
-        p.animTimer += frameTime;
-        if (p.animTimer > 0.1f) {
-            p.animTimer = 0;
-            if (++p.column > 2) p.column = 0;
-        }
-        p.lifeTimer += frameTime;
-        if (p.lifeTimer > 2) p.inUse = 0;
-        break;
+        case kArrow:
+            p.column = ArrowColumn(p.angle);
+            break;
+        case kFireball:
+            p.animTimer += frameTime;
+            if (p.animTimer > 0.1f) {
+                p.animTimer = 0;
+                if (++p.row > 2) p.row = 0;
+            }
+            break;
+        case kBreath:
+            p.animTimer += frameTime;
+            if (p.animTimer > 0.1f) {
+                p.animTimer = 0;
+                if (++p.column > 2) p.column = 0;
+            }
+            p.lifeTimer += frameTime;
+            if (p.lifeTimer > 2) p.inUse = 0;
+            break;
     }
     const int sheetIds[3] = {sheets.arrows, sheets.fireball, sheets.breath};
     const int s = p.size;
@@ -124,8 +120,7 @@ void UpdateAndDraw(Projectile& p)
                  s * p.column, s * p.row, s * p.column + s, s * p.row + s);
 }
 
-bool Strikes(const Projectile& p, float centreX, float centreY)
-{
+bool Strikes(const Projectile& p, float centreX, float centreY) {
     const int half = p.size / 2;
     const float dx = std::fabs(half + p.x - scrollX - centreX);
     const float dy = std::fabs(half + p.y - scrollY - centreY);
@@ -135,8 +130,7 @@ bool Strikes(const Projectile& p, float centreX, float centreY)
 
 // The hero first, then the members; a projectile that vanishes on its hit
 // still reaches the targets after it in this frame.
-void Collide(Projectile& p)
-{
+void Collide(Projectile& p) {
     int knock = p.angle + 180;
     if (knock > 360) knock -= 360;
     const float knockAngle = knock * kGamePi / 180;
@@ -144,7 +138,7 @@ void Collide(Projectile& p)
         HeroTakeHit(knockAngle);
         if (p.hitMode < 2) p.inUse = 0;
     }
-    for (int m = 0; m < kMemberCount; ++m) {
+    for (int m = 0; m < kPartySize; ++m) {
         const PartyMember& member = members[m];
         const int state = memberState[m];
         if (state == 0 || state == 4 || state == 6 || member.hitFlag) continue;
@@ -156,22 +150,20 @@ void Collide(Projectile& p)
 
 }  // namespace
 
-void FireProjectile(float x, float y, int kind, float targetX, float targetY)
-{
+void FireProjectile(float x, float y, int kind, float targetX, float targetY) {
     const KindRules* rules = RulesOf(kind);
     if (!rules) return;
     int angle = 90;  // breath falls straight down
     if (kind != kBreath) {
         const float dx = kind == kArrow ? (hero.x + 43) - (x - scrollX) : (targetX + 48) - (x + 28);
         const float dy = kind == kArrow ? (hero.y + 43) - (y - scrollY) : (targetY + 48) - (y + 28);
-        angle = TruncToInt(HeadingTo(dx, dy) * 57.29579143313326);
+        angle = static_cast<int>(HeadingTo(dx, dy) * 57.29579143313326);
     }
     for (int i = 0; i < kProjectileRecords; ++i)
         if (LaunchProjectile(i, x, y, angle, rules->size, kind)) return;
 }
 
-int LaunchProjectile(int index, float x, float y, int angle, int size, int kind)
-{
+int LaunchProjectile(int index, float x, float y, int angle, int size, int kind) {
     const KindRules* rules = RulesOf(kind);
     if (index < 0 || index >= kProjectileRecords || !rules) return 0;
     Projectile& p = projectileTable[index];
@@ -194,8 +186,7 @@ int LaunchProjectile(int index, float x, float y, int angle, int size, int kind)
     return 1;
 }
 
-void UpdateProjectiles()
-{
+void UpdateProjectiles() {
     for (Projectile& p : projectileTable) {
         if (!p.inUse) continue;
         UpdateAndDraw(p);
@@ -203,8 +194,7 @@ void UpdateProjectiles()
     }
 }
 
-int CountProjectiles()
-{
+int CountProjectiles() {
     int n = 0;
     for (const Projectile& p : projectileTable) n += p.inUse != 0;
     return n;

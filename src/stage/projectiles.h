@@ -13,11 +13,11 @@ constexpr int kBreath = 902;
 
 struct Projectile {
     int inUse;
-    int angle;       // whole degrees, 0 right, 90 down
-    float vx, vy;    // pixels per second
-    float x, y;      // stage position of the square cell's top-left corner
-    int kind;        // 401, 901 or 902
-    int size;        // side of the cell and of the collision square
+    int angle;        // whole degrees, 0 right, 90 down
+    float vx, vy;     // pixels per second
+    float x, y;       // stage position of the square cell's top-left corner
+    int kind;         // 401, 901 or 902
+    int size;         // side of the cell and of the collision square
     float lifeTimer;  // seconds since launch
     float animTimer;  // seconds since the last animation step
     int sheet;        // 0 arrows, 1 fireballs, 2 breath

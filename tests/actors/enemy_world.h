@@ -1,0 +1,56 @@
+// A quiet stage for the enemy, projectile and dragon tests: every table
+// empty, the view on screen (0, 0), the hero far away in the lower right
+// corner, the party gone, open terrain and a fixed 1/60-second frame.
+#pragma once
+
+#include "actors/enemy_a.h"
+#include "actors/enemy_b.h"
+#include "actors/enemy_c.h"
+#include "actors/enemy_d.h"
+#include "actors/party.h"
+#include "stage/camera.h"
+#include "stage/dragon.h"
+#include "stage/hero.h"
+#include "stage/items.h"
+#include "stage/projectiles.h"
+#include "stage/sprite_list.h"
+#include "stage/stage_files.h"
+#include "system/frame_clock.h"
+
+inline void ResetEnemyWorld() {
+    for (auto* table : {enemyTableA, enemyTableC})
+        for (int i = 0; i < kEnemyRecords; ++i) table[i] = EnemyA{};
+    for (EnemyB& e : enemyTableB) e = EnemyB{};
+    for (EnemyD& e : enemyTableD) e = EnemyD{};
+    for (Projectile& p : projectileTable) p = Projectile{};
+    for (Item& i : itemTable) i = Item{};
+    for (SpriteEntry& s : spriteList) s = SpriteEntry{};
+    for (auto& row : terrainLayer)
+        for (int& t : row) t = 0;
+    for (int m = 0; m < kPartySize; ++m) {
+        members[m] = PartyMember{};
+        members[m].hitReactionStep = 2;
+        memberState[m] = kMemberGone;
+    }
+    hero = Hero{};
+    hero.hitPoints = kMaxHitPoints;
+    hero.control = 1;
+    hero.x = 690;
+    hero.y = 490;
+    dragon = Dragon{};
+    scrollX = scrollY = 0;
+    voSystem::frameTime = 1.0f / 60;
+}
+
+// Empties the sprite list as the end of a stage frame does.
+inline void ClearSprites() {
+    for (SpriteEntry& s : spriteList) s.kind = kSpriteFree;
+}
+
+// Puts member m in flight with its hit centre on window point (cx, cy).
+inline void FlyMemberTo(int m, float cx, float cy) {
+    memberState[m] = kMemberFlying;
+    members[m].hitboxOffsetX = members[m].hitboxOffsetY = 0;
+    members[m].x = cx - 28;
+    members[m].y = cy - 28;
+}
