@@ -63,3 +63,10 @@ void RegisterEnemySpawners() {
     enemySpawners[2] = SpawnEnemyC;
     enemySpawners[3] = SpawnEnemyD;
 }
+
+// Asked by the party for each member's next position, kinds A, B, C, D.
+int EnemyContactSum(float x, float y, int m)
+{
+    return EnemyTouchesMemberA(x, y, m) + EnemyTouchesMemberB(x, y, m) +
+           EnemyTouchesMemberC(x, y, m) + EnemyTouchesMemberD(x, y, m);
+}

@@ -31,10 +31,12 @@ inline void ResetEnemyWorld() {
         members[m] = PartyMember{};
         members[m].hitReactionStep = 2;
         memberState[m] = kMemberGone;
+        formationSlot[m] = -1;
     }
     hero = Hero{};
     hero.hitPoints = kMaxHitPoints;
     hero.control = 1;
+    hero.animStep = 1;
     hero.x = 690;
     hero.y = 490;
     dragon = Dragon{};
