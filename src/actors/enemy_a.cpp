@@ -5,7 +5,7 @@
 
 #include "actors/heading.h"
 #include "stage/hero.h"
-#include "text/debug_print.h"
+#include "text/fonts.h"
 
 EnemyA enemyTableA[kEnemyRecords];
 

@@ -10,7 +10,7 @@
 #include "stage/projectiles.h"
 #include "stage/stage_assets.h"
 #include "system/frame_clock.h"
-#include "text/debug_print.h"
+#include "text/fonts.h"
 
 Dragon dragon;
 
