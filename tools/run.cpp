@@ -18,11 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "actors/enemy_a.h"
+#include "actors/enemy_b.h"
+#include "actors/enemy_c.h"
+#include "actors/enemy_d.h"
 #include "actors/party.h"
 #include "draw/screenshot.h"
 #include "stage/camera.h"
+#include "stage/dragon.h"
 #include "stage/hero.h"
 #include "stage/items.h"
+#include "stage/projectiles.h"
 #include "stage/stage_frame.h"
 #include "system/entry.h"
 #include "system/error_box.h"
@@ -161,8 +167,30 @@ void WriteMember(std::FILE* out, int i) {
 }
 
 // The live records of each enemy kind, {index, state, x, y} each.
+template <class Enemy>
+void WriteEnemyTable(std::FILE* out, const char* name, const Enemy (&table)[kEnemyRecords]) {
+    std::fprintf(out, "\"%s\": [", name);
+    bool first = true;
+    for (int i = 0; i < kEnemyRecords; ++i) {
+        const Enemy& e = table[i];
+        if (e.state == kEnemyFree) continue;
+        std::fprintf(out, "%s{\"index\": %d, \"state\": %d, \"x\": %.9g, \"y\": %.9g}",
+                     first ? "" : ", ", i, e.state, e.x, e.y);
+        first = false;
+    }
+    std::fprintf(out, "]");
+}
+
 void WriteEnemies(std::FILE* out) {
-    std::fprintf(out, "{\"A\": [], \"B\": [], \"C\": [], \"D\": []}");
+    std::fprintf(out, "{");
+    WriteEnemyTable(out, "A", enemyTableA);
+    std::fprintf(out, ", ");
+    WriteEnemyTable(out, "B", enemyTableB);
+    std::fprintf(out, ", ");
+    WriteEnemyTable(out, "C", enemyTableC);
+    std::fprintf(out, ", ");
+    WriteEnemyTable(out, "D", enemyTableD);
+    std::fprintf(out, "}");
 }
 
 void WriteItems(std::FILE* out) {
@@ -207,7 +235,7 @@ bool WriteDump(const std::string& path, long frame) {
     std::fprintf(out, ",\n \"items\": ");
     WriteItems(out);
     std::fprintf(out, ",\n \"projectiles\": %d,\n \"bossActive\": %d,\n \"dragon\": ",
-                 FlyingProjectiles(), bossActive);
+                 CountProjectiles(), bossActive);
     WriteDragon(out);
     std::fprintf(out, ",\n \"errorFlag\": %d}\n", voSystem::errorFlag);
     return std::fclose(out) == 0;

@@ -2,6 +2,8 @@
 
 #include "draw/draw.h"
 #include "stage/camera.h"
+#include "stage/dragon.h"
+#include "stage/projectiles.h"
 #include "stage/stage_assets.h"
 #include "stage/truncate.h"
 
@@ -63,10 +65,12 @@ void SortSpriteList() {
 
 void DrawSpriteList() {
     SortSpriteList();
-    // The dragon's rear layer goes here, under the sprites.
+    DrawDragonRear();
     for (const SpriteEntry& entry : spriteList) {
         if (entry.kind != kSpriteFree) DrawEntry(entry);
     }
-    // Then the projectiles and the dragon's front layer, over the sprites.
+    // Missiles fly over every actor, under the dragon's head.
+    UpdateProjectiles();
+    DrawDragonFront();
     for (SpriteEntry& entry : spriteList) entry.kind = kSpriteFree;
 }

@@ -1,8 +1,13 @@
 #include "stage/stage_frame.h"
 
+#include "actors/enemy_a.h"
+#include "actors/enemy_b.h"
+#include "actors/enemy_c.h"
+#include "actors/enemy_d.h"
 #include "actors/party.h"
 #include "draw/draw.h"
 #include "stage/camera.h"
+#include "stage/dragon.h"
 #include "stage/hero.h"
 #include "stage/hud.h"
 #include "stage/items.h"
@@ -107,11 +112,14 @@ void StageFrame() {
     }
     LoadStageData();
     UpdateCamera();
-    // The enemy kinds update here, in the order B, D, A, C.
+    UpdateEnemyKindB();
+    UpdateEnemyKindD();
+    UpdateEnemyKindA();
+    UpdateEnemyKindC();
     DrawShadows();
     UpdateItems();
     CheckBossTrigger();
-    // While bossActive is set the dragon runs here.
+    if (bossActive) RunDragon();
     UpdateParty();
     UpdateHero();
     DrawSpriteList();
