@@ -112,14 +112,10 @@ void BuildRuns(Surface* s) {
   s->runsValid = true;
 }
 
-// Copies a short run without a library call; long runs go to memcpy.
+// memcpy beats a pixel loop even for runs of a few pixels.
 template <typename T>
 inline void CopyRun(T* __restrict d, const T* __restrict s, int n) {
-  if (n * static_cast<int>(sizeof(T)) >= 64) {
-    std::memcpy(d, s, static_cast<size_t>(n) * sizeof(T));
-    return;
-  }
-  for (int i = 0; i < n; ++i) d[i] = s[i];
+  std::memcpy(d, s, static_cast<size_t>(n) * sizeof(T));
 }
 
 template <typename T>
