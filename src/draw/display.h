@@ -8,15 +8,15 @@
 namespace platform {
 struct Surface;
 struct DeviceContext;
-}
+}  // namespace platform
 
 namespace voDraw {
 
 struct Rect {
-  int32_t left;
-  int32_t top;
-  int32_t right;
-  int32_t bottom;
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
 };
 
 extern int32_t screenWidth;

@@ -10,8 +10,7 @@ namespace voDraw {
 void Draw(int x, int y, int id, int left, int top, int right, int bottom);
 void DrawTo(int destination, int x, int y, int id, int left, int top, int right, int bottom);
 void DrawOpaque(int x, int y, int id, int left, int top, int right, int bottom);
-void DrawToOpaque(int destination, int x, int y, int id, int left, int top, int right,
-                  int bottom);
+void DrawToOpaque(int destination, int x, int y, int id, int left, int top, int right, int bottom);
 void WaveDraw(int x, int y, int amplitude, int period, float speed, int id, int left, int top,
               int right, int bottom, int alternate);
 void WaveScrollDraw(int x, int y, int amplitude, int period, float waveSpeed, float scrollSpeed,

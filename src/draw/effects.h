@@ -21,16 +21,16 @@ int GradientAlphaDraw(int x, int y, float alphaR, float alphaG, float alphaB, in
 int CrossfadeDraw(int x, int y, int level, int id, int left, int top, int right, int bottom);
 int CrossfadeDrawRGB(int x, int y, int levelR, int levelG, int levelB, int id, int left, int top,
                      int right, int bottom);
-int GradientCrossfadeDraw(int x, int y, int levelR, int levelG, int levelB, int vertical,
-                          int start, int step, int id, int left, int top, int right, int bottom);
+int GradientCrossfadeDraw(int x, int y, int levelR, int levelG, int levelB, int vertical, int start,
+                          int step, int id, int left, int top, int right, int bottom);
 int AddDraw(int x, int y, int id, int left, int top, int right, int bottom);
 int AddDrawLevel(int x, int y, float brightness, int id, int left, int top, int right, int bottom);
 int SubtractDraw(int x, int y, int id, int left, int top, int right, int bottom);
 int MaskDraw(int x, int y, int keepR, int keepG, int keepB, int id, int left, int top, int right,
              int bottom);
 int DimDraw(int x, int y, float factor, int id, int left, int top, int right, int bottom);
-int DimDrawRGB(int x, int y, float factorR, float factorG, float factorB, int id, int left,
-               int top, int right, int bottom);
+int DimDrawRGB(int x, int y, float factorR, float factorG, float factorB, int id, int left, int top,
+               int right, int bottom);
 int LevelDraw(int x, int y, int level, int id, int left, int top, int right, int bottom);
 int LevelDrawRGB(int x, int y, int levelR, int levelG, int levelB, int id, int left, int top,
                  int right, int bottom);
@@ -41,8 +41,8 @@ int RippleDraw(int x, int y, int amplitude, int frequency, int step, float scale
                int id, int left, int top, int right, int bottom);
 int SmearDraw(int x, int y, int mode, int index, int id, int left, int top, int right, int bottom);
 int DisplaceDraw(int x, int y, float level, int id, int left, int top, int right, int bottom);
-int GlowDraw(int x, int y, int shiftR, int shiftG, int shiftB, int directions, int drawFlag,
-             int id, int left, int top, int right, int bottom);
+int GlowDraw(int x, int y, int shiftR, int shiftG, int shiftB, int directions, int drawFlag, int id,
+             int left, int top, int right, int bottom);
 
 // Rotation members: the picture turned about the centre of a destination
 // rectangle of the back buffer. Angles in whole degrees.
@@ -55,9 +55,9 @@ int RotateTileDraw(int destLeft, int destTop, int destRight, int destBottom, int
 int RotoZoomTileDraw(int destLeft, int destTop, int destRight, int destBottom, int angle,
                      float scale, int id, int left, int top, int right, int bottom);
 int RotoZoomColorDraw(int destLeft, int destTop, int destRight, int destBottom, int angle,
-                      float scaleX, float scaleXStep, float scaleY, float scaleYStep,
-                      float factorR, float factorG, float factorB, int id, int left, int top,
-                      int right, int bottom);
+                      float scaleX, float scaleXStep, float scaleY, float scaleYStep, float factorR,
+                      float factorG, float factorB, int id, int left, int top, int right,
+                      int bottom);
 
 // Row-wise members built on voDraw::Draw.
 int ScanlineDraw(int x, int y, int step, int id, int left, int top, int right, int bottom);

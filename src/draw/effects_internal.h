@@ -19,17 +19,17 @@ namespace voDraw::effects {
 // visible columns c0..c1 and rows r0..r1 count from the unclipped origin, so
 // mirrored members can keep their picture where it would be unclipped.
 struct Frame {
-  platform::Surface* source;
-  platform::Surface* back;
-  uint16_t* src;  // source pixel (left, top)
-  int srcStride;  // pixels per row
-  uint16_t* dst;  // back-buffer pixel (0, 0)
-  int dstStride;
-  int x, y;       // unclipped destination
-  int width, height;  // unclipped size
-  int c0, c1, r0, r1;
-  uint16_t& S(int c, int r) const { return src[r * srcStride + c]; }
-  uint16_t& D(int c, int r) const { return dst[(y + r) * dstStride + x + c]; }
+    platform::Surface* source;
+    platform::Surface* back;
+    uint16_t* src;  // source pixel (left, top)
+    int srcStride;  // pixels per row
+    uint16_t* dst;  // back-buffer pixel (0, 0)
+    int dstStride;
+    int x, y;           // unclipped destination
+    int width, height;  // unclipped size
+    int c0, c1, r0, r1;
+    uint16_t& S(int c, int r) const { return src[r * srcStride + c]; }
+    uint16_t& D(int c, int r) const { return dst[(y + r) * dstStride + x + c]; }
 };
 
 enum class Open { kReady, kNothing, kFailed };
@@ -49,32 +49,40 @@ platform::Surface* LockObject16(int id);
 void Unlock(platform::Surface* surface);
 uint16_t* Row(platform::Surface* surface, int y);
 
-inline int R5(uint16_t p) { return pixelToRgb5[p * 3]; }
-inline int G5(uint16_t p) { return pixelToRgb5[p * 3 + 1]; }
-inline int B5(uint16_t p) { return pixelToRgb5[p * 3 + 2]; }
+inline int R5(uint16_t p) {
+    return pixelToRgb5[p * 3];
+}
+inline int G5(uint16_t p) {
+    return pixelToRgb5[p * 3 + 1];
+}
+inline int B5(uint16_t p) {
+    return pixelToRgb5[p * 3 + 2];
+}
 
-inline int Clamp31(int v) { return v < 0 ? 0 : (v > 31 ? 31 : v); }
+inline int Clamp31(int v) {
+    return v < 0 ? 0 : (v > 31 ? 31 : v);
+}
 
 inline uint16_t Pack5(int r, int g, int b) {
-  const PixelFormatValues& f = pixelFormat;
-  return static_cast<uint16_t>((Clamp31(r) << f.shift5R) | (Clamp31(g) << f.shift5G) |
-                               (Clamp31(b) << f.shift5B));
+    const PixelFormatValues& f = pixelFormat;
+    return static_cast<uint16_t>((Clamp31(r) << f.shift5R) | (Clamp31(g) << f.shift5G) |
+                                 (Clamp31(b) << f.shift5B));
 }
 
 // Float to integer: toward zero, saturated, NaN as 0.
 inline int Trunc(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
+    if (std::isnan(v)) return 0;
+    if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
 }
 
 // A member's own walk through noiseTable: after the last entry it goes on
 // at rand() % 1000.
 struct NoiseWalk {
-  int position = 0;
-  int Next();
-  int Current() const;
+    int position = 0;
+    int Next();
+    int Current() const;
 };
 
 }  // namespace voDraw::effects

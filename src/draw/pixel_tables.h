@@ -7,13 +7,13 @@
 namespace voDraw {
 
 struct PixelFormatValues {
-  uint32_t maskR, maskG, maskB;
-  uint16_t shiftR, shiftG, shiftB;
-  uint32_t maxR, maxG, maxB;
-  uint16_t shift5R, shift5G, shift5B;
-  uint32_t halfMask;
-  uint32_t halfMask2;
-  uint32_t whiteMask;
+    uint32_t maskR, maskG, maskB;
+    uint16_t shiftR, shiftG, shiftB;
+    uint32_t maxR, maxG, maxB;
+    uint16_t shift5R, shift5G, shift5B;
+    uint32_t halfMask;
+    uint32_t halfMask2;
+    uint32_t whiteMask;
 };
 
 // False for a format with an empty channel mask (palette modes).

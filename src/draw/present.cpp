@@ -39,99 +39,108 @@ float viewerTileX = 0;
 float viewerTileY = 0;
 
 void DrawFadeStep() {
-  // Before a pattern is set the fade only counts its steps.
-  for (int c = 0; c < kFadeGrid && fadePatternObject != 0; ++c) {
-    for (int r = 0; r < kFadeGrid; ++r) {
-      Draw(kFadeTileWidth * c, kFadeTileHeight * r, fadePatternObject,
-           kFadeTileWidth * (fadeStep - 1), 0, kFadeTileWidth * fadeStep, kFadeTileHeight);
+    // Before a pattern is set the fade only counts its steps.
+    for (int c = 0; c < kFadeGrid && fadePatternObject != 0; ++c) {
+        for (int r = 0; r < kFadeGrid; ++r) {
+            Draw(kFadeTileWidth * c, kFadeTileHeight * r, fadePatternObject,
+                 kFadeTileWidth * (fadeStep - 1), 0, kFadeTileWidth * fadeStep, kFadeTileHeight);
+        }
     }
-  }
-  fadeStep += fadeDirection;
-  if ((fadeDirection == -1 && fadeStep < 1) || (fadeDirection == 1 && fadeStep > kFadeSteps)) {
-    fadeStep = 0;
-    fadeDirection = 0;
-  }
+    fadeStep += fadeDirection;
+    if ((fadeDirection == -1 && fadeStep < 1) || (fadeDirection == 1 && fadeStep > kFadeSteps)) {
+        fadeStep = 0;
+        fadeDirection = 0;
+    }
 }
 
 void DrawViewer() {
-  for (int c = 0; c < kViewerTiles; ++c) {
-    for (int r = 0; r < kViewerTiles; ++r) {
-      Draw(kFadeTileWidth * c + static_cast<int>(viewerTileX),
-           kFadeTileHeight * r + static_cast<int>(viewerTileY), viewerTileObject, 0, 0,
-           kFadeTileWidth, kFadeTileHeight);
+    for (int c = 0; c < kViewerTiles; ++c) {
+        for (int r = 0; r < kViewerTiles; ++r) {
+            Draw(kFadeTileWidth * c + static_cast<int>(viewerTileX),
+                 kFadeTileHeight * r + static_cast<int>(viewerTileY), viewerTileObject, 0, 0,
+                 kFadeTileWidth, kFadeTileHeight);
+        }
     }
-  }
-  const float step = voSystem::frameTime * kViewerDrift;
-  viewerTileX -= step;
-  viewerTileY -= step;
-  if (viewerTileX <= -kFadeTileWidth) viewerTileX += kFadeTileWidth;
-  if (viewerTileY <= -kFadeTileHeight) viewerTileY += kFadeTileHeight;
-  const Rect& c = clipWindow;
-  const int top = static_cast<int>(viewY);
-  Draw(c.left, c.top, viewerPageObject, 0, top, c.right - c.left, top + (c.bottom - c.top));
-  switch (voSystem::viewerKey) {
-    case VK_UP: viewY -= voSystem::frameTime * kViewerLineSpeed; break;
-    case VK_LEFT: viewY -= voSystem::frameTime * kViewerPageSpeed; break;
-    case VK_DOWN: viewY += voSystem::frameTime * kViewerLineSpeed; break;
-    case VK_RIGHT: viewY += voSystem::frameTime * kViewerPageSpeed; break;
-    default: break;
-  }
-  const float lowest = static_cast<float>(pageHeight - (c.bottom - c.top));
-  if (viewY > lowest) viewY = lowest;
-  if (viewY < 0) viewY = 0;
+    const float step = voSystem::frameTime * kViewerDrift;
+    viewerTileX -= step;
+    viewerTileY -= step;
+    if (viewerTileX <= -kFadeTileWidth) viewerTileX += kFadeTileWidth;
+    if (viewerTileY <= -kFadeTileHeight) viewerTileY += kFadeTileHeight;
+    const Rect& c = clipWindow;
+    const int top = static_cast<int>(viewY);
+    Draw(c.left, c.top, viewerPageObject, 0, top, c.right - c.left, top + (c.bottom - c.top));
+    switch (voSystem::viewerKey) {
+        case VK_UP:
+            viewY -= voSystem::frameTime * kViewerLineSpeed;
+            break;
+        case VK_LEFT:
+            viewY -= voSystem::frameTime * kViewerPageSpeed;
+            break;
+        case VK_DOWN:
+            viewY += voSystem::frameTime * kViewerLineSpeed;
+            break;
+        case VK_RIGHT:
+            viewY += voSystem::frameTime * kViewerPageSpeed;
+            break;
+        default:
+            break;
+    }
+    const float lowest = static_cast<float>(pageHeight - (c.bottom - c.top));
+    if (viewY > lowest) viewY = lowest;
+    if (viewY < 0) viewY = 0;
 }
 
 }  // namespace
 
 void Present() {
-  if (fadeStep != 0) DrawFadeStep();
-  if (viewerOn) DrawViewer();
-  if (backSurface == nullptr) return;
-  if (voSystem::limiterOff) platform::WaitForVerticalBlank();
-  if (platform::IsLost(backSurface)) {
-    RestoreAll();
-    return;
-  }
-  platform::PresentPixels(backSurface->pixels, backSurface->pitch, backSurface->bitsPerPixel);
+    if (fadeStep != 0) DrawFadeStep();
+    if (viewerOn) DrawViewer();
+    if (backSurface == nullptr) return;
+    if (voSystem::limiterOff) platform::WaitForVerticalBlank();
+    if (platform::IsLost(backSurface)) {
+        RestoreAll();
+        return;
+    }
+    platform::PresentPixels(backSurface->pixels, backSurface->pitch, backSurface->bitsPerPixel);
 }
 
 void FadeOut() {
-  fadeStep = 1;
-  fadeDirection = 1;
+    fadeStep = 1;
+    fadeDirection = 1;
 }
 
 void FadeIn() {
-  fadeStep = kFadeSteps;
-  fadeDirection = -1;
+    fadeStep = kFadeSteps;
+    fadeDirection = -1;
 }
 
 void SetFadePattern(const char* fileName) {
-  SetKeyColor(0);
-  fadePatternObject = LoadObject(fileName, 2);
+    SetKeyColor(0);
+    fadePatternObject = LoadObject(fileName, 2);
 }
 
 void SetViewerPages(const char* pageFile, const char* tileFile, int height) {
-  SetKeyColor(0);
-  bool loaded;
-  if (viewerPageObject == 0) {
-    viewerPageObject = LoadObject(pageFile, 2);
-    viewerTileObject = LoadObject(tileFile, 2);
-    loaded = viewerPageObject != 0 && viewerTileObject != 0;
-  } else {
-    loaded = SwapObject(pageFile, viewerPageObject, 2) != 0 &&
-             SwapObject(tileFile, viewerTileObject, 2) != 0;
-  }
-  viewY = 0;
-  // A page that did not load leaves the viewer without one.
-  pageHeight = loaded ? height : 0;
+    SetKeyColor(0);
+    bool loaded;
+    if (viewerPageObject == 0) {
+        viewerPageObject = LoadObject(pageFile, 2);
+        viewerTileObject = LoadObject(tileFile, 2);
+        loaded = viewerPageObject != 0 && viewerTileObject != 0;
+    } else {
+        loaded = SwapObject(pageFile, viewerPageObject, 2) != 0 &&
+                 SwapObject(tileFile, viewerTileObject, 2) != 0;
+    }
+    viewY = 0;
+    // A page that did not load leaves the viewer without one.
+    pageHeight = loaded ? height : 0;
 }
 
 void ToggleViewer() {
-  if (viewerOn) {
-    viewerOn = 0;
-  } else if (pageHeight != 0) {
-    viewerOn = 1;
-  }
+    if (viewerOn) {
+        viewerOn = 0;
+    } else if (pageHeight != 0) {
+        viewerOn = 1;
+    }
 }
 
 }  // namespace voDraw

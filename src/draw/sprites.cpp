@@ -35,212 +35,219 @@ constexpr const char* kNoSprite =
 // Larger files are refused before reading: no picture of 65535 × 65535 fits anyway.
 constexpr long kMaxBmpBytes = 256L * 1024 * 1024;
 
-bool ValidId(int id) { return id >= 0 && id < kObjectCount; }
+bool ValidId(int id) {
+    return id >= 0 && id < kObjectCount;
+}
 
 // First free slot from 4, taken at once under the given name; -1 when full.
 int TakeSlot(const char* name) {
-  for (int id = kFirstFreeObject; id < kObjectCount; ++id) {
-    SpriteObject& r = objectTable[id];
-    if (r.name[0] != '\0') continue;
-    std::snprintf(r.name, sizeof r.name, "%s", name);
-    r.packed = 0;
-    r.loadMode = 2;
-    return id;
-  }
-  return -1;
+    for (int id = kFirstFreeObject; id < kObjectCount; ++id) {
+        SpriteObject& r = objectTable[id];
+        if (r.name[0] != '\0') continue;
+        std::snprintf(r.name, sizeof r.name, "%s", name);
+        r.packed = 0;
+        r.loadMode = 2;
+        return id;
+    }
+    return -1;
 }
 
 void ApplyKey(SpriteObject* record) {
-  if (keyFromPixel == 1) {
-    SetSurfaceColorKey(record->surface, -1);
-    record->keyColor = -1;
-  } else {
-    SetSurfaceColorKey(record->surface, keyColor);
-    record->keyColor = keyColor;
-  }
+    if (keyFromPixel == 1) {
+        SetSurfaceColorKey(record->surface, -1);
+        record->keyColor = -1;
+    } else {
+        SetSurfaceColorKey(record->surface, keyColor);
+        record->keyColor = keyColor;
+    }
 }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
-  std::FILE* file = platform::OpenFile(path, "rb");
-  if (file == nullptr) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = ok && size > 0 && size <= kMaxBmpBytes && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    out->resize(static_cast<size_t>(size));
-    ok = std::fread(out->data(), 1, out->size(), file) == out->size();
-  }
-  std::fclose(file);
-  return ok;
+    std::FILE* file = platform::OpenFile(path, "rb");
+    if (file == nullptr) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size > 0 && size <= kMaxBmpBytes && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        out->resize(static_cast<size_t>(size));
+        ok = std::fread(out->data(), 1, out->size(), file) == out->size();
+    }
+    std::fclose(file);
+    return ok;
 }
 
 // Steps 3 to 6 of the loaders on a taken slot: the file, the key.
 int LoadInto(int id, const char* fileName, const char* operation) {
-  SpriteObject& r = objectTable[id];
-  const std::string path = std::string(voSystem::ModuleFolder(0)) + fileName;
-  r.surface = LoadBitmapSurface(path.c_str(), &r.width, &r.height, 2);
-  // No program resources ship, so the resource look-up of the old loader
-  // always fails: a missing file is the end of the search.
-  if (r.surface == nullptr) return voSystem::ErrorBox(operation, kNoBmp, 0);
-  ApplyKey(&r);
-  return 1;
+    SpriteObject& r = objectTable[id];
+    const std::string path = std::string(voSystem::ModuleFolder(0)) + fileName;
+    r.surface = LoadBitmapSurface(path.c_str(), &r.width, &r.height, 2);
+    // No program resources ship, so the resource look-up of the old loader
+    // always fails: a missing file is the end of the search.
+    if (r.surface == nullptr) return voSystem::ErrorBox(operation, kNoBmp, 0);
+    ApplyKey(&r);
+    return 1;
 }
 
 }  // namespace
 
 void ClearRecord(SpriteObject* r) {
-  r->surface = nullptr;
-  r->name[0] = '\0';
-  r->packed = 0;
-  r->loadMode = 2;
-  r->keyColor = 0;
-  r->width = 0;
-  r->height = 0;
+    r->surface = nullptr;
+    r->name[0] = '\0';
+    r->packed = 0;
+    r->loadMode = 2;
+    r->keyColor = 0;
+    r->width = 0;
+    r->height = 0;
 }
 
 platform::Surface* ObjectSurface(int id) {
-  return ValidId(id) ? objectTable[id].surface : nullptr;
+    return ValidId(id) ? objectTable[id].surface : nullptr;
 }
 
 int LoadObject(const char* fileName, int memoryMode) {
-  constexpr const char* kOperation = "voDraw::LoadObject";
-  if (std::strlen(fileName) > kNameLength) return voSystem::ErrorBox(kOperation, kTooLong, 0);
-  const int id = TakeSlot(fileName);
-  if (id < 0) return voSystem::ErrorBox(kOperation, kTooMany, 0);
-  return LoadInto(id, fileName, kOperation) ? id : 0;
+    constexpr const char* kOperation = "voDraw::LoadObject";
+    if (std::strlen(fileName) > kNameLength) return voSystem::ErrorBox(kOperation, kTooLong, 0);
+    const int id = TakeSlot(fileName);
+    if (id < 0) return voSystem::ErrorBox(kOperation, kTooMany, 0);
+    return LoadInto(id, fileName, kOperation) ? id : 0;
 }
 
 int CreateObject(int width, int height, int memoryMode) {
-  constexpr const char* kOperation = "voDraw::CreateObject";
-  const int id = TakeSlot("*");
-  if (id < 0) return voSystem::ErrorBox(kOperation, kTooMany, 0);
-  SpriteObject& r = objectTable[id];
-  r.width = static_cast<uint16_t>(width);
-  r.height = static_cast<uint16_t>(height);
-  r.surface = platform::CreateSurface(width, height);
-  if (r.surface == nullptr) return voSystem::ErrorBox(kOperation, kNoSprite, 0);
-  ApplyKey(&r);
-  return id;
+    constexpr const char* kOperation = "voDraw::CreateObject";
+    const int id = TakeSlot("*");
+    if (id < 0) return voSystem::ErrorBox(kOperation, kTooMany, 0);
+    SpriteObject& r = objectTable[id];
+    r.width = static_cast<uint16_t>(width);
+    r.height = static_cast<uint16_t>(height);
+    r.surface = platform::CreateSurface(width, height);
+    if (r.surface == nullptr) return voSystem::ErrorBox(kOperation, kNoSprite, 0);
+    ApplyKey(&r);
+    return id;
 }
 
 int SwapObject(const char* fileName, int id, int memoryMode) {
-  constexpr const char* kOperation = "voDraw::SwapObject";
-  if (std::strlen(fileName) > kNameLength) return voSystem::ErrorBox(kOperation, kTooLong, 0);
-  if (!ValidId(id)) return 0;
-  SpriteObject& r = objectTable[id];
-  platform::ReleaseSurface(r.surface);
-  r.surface = nullptr;
-  std::snprintf(r.name, sizeof r.name, "%s", fileName);
-  r.packed = 0;
-  r.loadMode = 2;
-  return LoadInto(id, fileName, kOperation);
+    constexpr const char* kOperation = "voDraw::SwapObject";
+    if (std::strlen(fileName) > kNameLength) return voSystem::ErrorBox(kOperation, kTooLong, 0);
+    if (!ValidId(id)) return 0;
+    SpriteObject& r = objectTable[id];
+    platform::ReleaseSurface(r.surface);
+    r.surface = nullptr;
+    std::snprintf(r.name, sizeof r.name, "%s", fileName);
+    r.packed = 0;
+    r.loadMode = 2;
+    return LoadInto(id, fileName, kOperation);
 }
 
 void ReleaseObject(int id) {
-  if (!ValidId(id) || objectTable[id].surface == nullptr) return;
-  SpriteObject& r = objectTable[id];
-  platform::ReleaseSurface(r.surface);
-  r.surface = nullptr;
-  r.name[0] = '\0';
-  r.keyColor = 0;
-  r.width = 0;
-  r.height = 0;
+    if (!ValidId(id) || objectTable[id].surface == nullptr) return;
+    SpriteObject& r = objectTable[id];
+    platform::ReleaseSurface(r.surface);
+    r.surface = nullptr;
+    r.name[0] = '\0';
+    r.keyColor = 0;
+    r.width = 0;
+    r.height = 0;
 }
 
 void SetKeyColor(int32_t color) {
-  keyColor = color;
-  keyFromPixel = 0;
+    keyColor = color;
+    keyFromPixel = 0;
 }
 
-void SetKeyFromPixel() { keyFromPixel = 1; }
+void SetKeyFromPixel() {
+    keyFromPixel = 1;
+}
 
 void SetObjectKey(int id, int32_t color) {
-  if (!ValidId(id) || objectTable[id].surface == nullptr) return;
-  objectTable[id].keyColor = color;
-  SetSurfaceColorKey(objectTable[id].surface, color);
+    if (!ValidId(id) || objectTable[id].surface == nullptr) return;
+    objectTable[id].keyColor = color;
+    SetSurfaceColorKey(objectTable[id].surface, color);
 }
 
-void SetObjectKeyFromPixel(int id) { SetObjectKey(id, -1); }
+void SetObjectKeyFromPixel(int id) {
+    SetObjectKey(id, -1);
+}
 
 void CopyObjectKey(int destination, int source) {
-  platform::Surface* to = ObjectSurface(destination);
-  const platform::Surface* from = ObjectSurface(source);
-  if (to == nullptr || from == nullptr) return;
-  if (from->hasKey) {
-    platform::SetColorKey(to, from->keyLow, from->keyHigh);
-  } else {
-    platform::ClearColorKey(to);
-  }
+    platform::Surface* to = ObjectSurface(destination);
+    const platform::Surface* from = ObjectSurface(source);
+    if (to == nullptr || from == nullptr) return;
+    if (from->hasKey) {
+        platform::SetColorKey(to, from->keyLow, from->keyHigh);
+    } else {
+        platform::ClearColorKey(to);
+    }
 }
 
 void RestoreAll() {
-  for (int id = 0; id < kFirstFreeObject; ++id) {
-    if (objectTable[id].surface != nullptr && platform::IsLost(objectTable[id].surface)) {
-      platform::Restore(objectTable[id].surface);
+    for (int id = 0; id < kFirstFreeObject; ++id) {
+        if (objectTable[id].surface != nullptr && platform::IsLost(objectTable[id].surface)) {
+            platform::Restore(objectTable[id].surface);
+        }
     }
-  }
-  for (int id = kFirstFreeObject; id < kObjectCount; ++id) {
-    SpriteObject& r = objectTable[id];
-    if (r.name[0] == '\0' || r.surface == nullptr) continue;
-    if (platform::IsLost(r.surface)) platform::Restore(r.surface);
-    if (std::strcmp(r.name, "*") == 0) continue;
-    SetKeyColor(r.keyColor);
-    char name[kNameLength + 1];
-    std::memcpy(name, r.name, sizeof name);
-    if (r.packed == 1) {
-      SwapPack(name, id, r.loadMode);
-    } else {
-      SwapObject(name, id, r.loadMode);
+    for (int id = kFirstFreeObject; id < kObjectCount; ++id) {
+        SpriteObject& r = objectTable[id];
+        if (r.name[0] == '\0' || r.surface == nullptr) continue;
+        if (platform::IsLost(r.surface)) platform::Restore(r.surface);
+        if (std::strcmp(r.name, "*") == 0) continue;
+        SetKeyColor(r.keyColor);
+        char name[kNameLength + 1];
+        std::memcpy(name, r.name, sizeof name);
+        if (r.packed == 1) {
+            SwapPack(name, id, r.loadMode);
+        } else {
+            SwapObject(name, id, r.loadMode);
+        }
     }
-  }
 }
 
 platform::Surface* LoadBitmapSurface(const char* path, uint16_t* width, uint16_t* height,
                                      int memoryMode) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes)) return nullptr;
-  platform::Surface* bitmap = platform::LoadBmp(bytes.data(), bytes.size());
-  if (bitmap == nullptr) return nullptr;
-  platform::Surface* surface = platform::CreateSurface(bitmap->width, bitmap->height);
-  if (surface != nullptr) {
-    *width = static_cast<uint16_t>(bitmap->width);
-    *height = static_cast<uint16_t>(bitmap->height);
-    CopyBitmapToSurface(surface, bitmap);
-  }
-  platform::ReleaseSurface(bitmap);
-  return surface;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes)) return nullptr;
+    platform::Surface* bitmap = platform::LoadBmp(bytes.data(), bytes.size());
+    if (bitmap == nullptr) return nullptr;
+    platform::Surface* surface = platform::CreateSurface(bitmap->width, bitmap->height);
+    if (surface != nullptr) {
+        *width = static_cast<uint16_t>(bitmap->width);
+        *height = static_cast<uint16_t>(bitmap->height);
+        CopyBitmapToSurface(surface, bitmap);
+    }
+    platform::ReleaseSurface(bitmap);
+    return surface;
 }
 
 int CopyBitmapToSurface(platform::Surface* surface, const platform::Surface* bitmap) {
-  if (surface == nullptr || bitmap == nullptr) return -1;
-  if (platform::IsLost(surface)) platform::Restore(surface);
-  if (surface->width == bitmap->width && surface->height == bitmap->height) {
-    platform::Blit(surface, 0, 0, const_cast<platform::Surface*>(bitmap),
-                   {0, 0, bitmap->width, bitmap->height}, false);
-  } else {
-    platform::StretchBlit(surface, {0, 0, surface->width, surface->height},
-                          const_cast<platform::Surface*>(bitmap),
-                          {0, 0, bitmap->width, bitmap->height}, false);
-  }
-  return 0;
+    if (surface == nullptr || bitmap == nullptr) return -1;
+    if (platform::IsLost(surface)) platform::Restore(surface);
+    if (surface->width == bitmap->width && surface->height == bitmap->height) {
+        platform::Blit(surface, 0, 0, const_cast<platform::Surface*>(bitmap),
+                       {0, 0, bitmap->width, bitmap->height}, false);
+    } else {
+        platform::StretchBlit(surface, {0, 0, surface->width, surface->height},
+                              const_cast<platform::Surface*>(bitmap),
+                              {0, 0, bitmap->width, bitmap->height}, false);
+    }
+    return 0;
 }
 
 uint32_t ColorMatch(platform::Surface* surface, int32_t color) {
-  if (surface == nullptr) return 0xFFFFFFFFu;
-  if (color != -1) {
-    const auto c = static_cast<uint32_t>(color);
-    return platform::MapRgb({surface->bitsPerPixel, surface->maskR, surface->maskG, surface->maskB},
-                            c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-  }
-  const uint32_t value = platform::ReadPixel(surface, 0, 0);
-  return surface->bitsPerPixel < 32 ? value & ((1u << surface->bitsPerPixel) - 1) : value;
+    if (surface == nullptr) return 0xFFFFFFFFu;
+    if (color != -1) {
+        const auto c = static_cast<uint32_t>(color);
+        return platform::MapRgb(
+            {surface->bitsPerPixel, surface->maskR, surface->maskG, surface->maskB}, c & 0xFF,
+            (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+    const uint32_t value = platform::ReadPixel(surface, 0, 0);
+    return surface->bitsPerPixel < 32 ? value & ((1u << surface->bitsPerPixel) - 1) : value;
 }
 
 int SetSurfaceColorKey(platform::Surface* surface, int32_t color) {
-  if (surface == nullptr) return -1;
-  const uint32_t key = ColorMatch(surface, color);
-  platform::SetColorKey(surface, key, key);
-  return 0;
+    if (surface == nullptr) return -1;
+    const uint32_t key = ColorMatch(surface, color);
+    platform::SetColorKey(surface, key, key);
+    return 0;
 }
 
 }  // namespace voDraw

@@ -21,13 +21,13 @@ constexpr int fontObject = 2;
 constexpr int fontBufferObject = 3;
 
 struct SpriteObject {
-  platform::Surface* surface;
-  char name[kNameLength + 1];  // empty: free; "*": created empty
-  int32_t packed;
-  int32_t loadMode;
-  int32_t keyColor;  // COLORREF, or -1 for the top-left pixel
-  uint16_t width;
-  uint16_t height;
+    platform::Surface* surface;
+    char name[kNameLength + 1];  // empty: free; "*": created empty
+    int32_t packed;
+    int32_t loadMode;
+    int32_t keyColor;  // COLORREF, or -1 for the top-left pixel
+    uint16_t width;
+    uint16_t height;
 };
 
 extern SpriteObject objectTable[kObjectCount];

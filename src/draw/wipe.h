@@ -11,9 +11,9 @@ namespace voDraw {
 extern int32_t wipeState;  // 0 idle, 1 opening, 2 closing, -1 closed
 extern Rect wipeSaved;     // the clip window when the wipe started
 extern int32_t wipeClosing;
-extern int32_t wipeType;   // 1 to 9
-extern float wipeSpeed;    // pixels per second
-extern int32_t wipeSlot;   // slot width of types 8 and 9
+extern int32_t wipeType;  // 1 to 9
+extern float wipeSpeed;   // pixels per second
+extern int32_t wipeSlot;  // slot width of types 8 and 9
 extern int32_t wipeOpened;
 extern int32_t wipeClosed;
 

@@ -13,55 +13,55 @@ namespace platform {
 
 // Left, top, right, bottom; right and bottom exclusive.
 struct SurfaceRect {
-  int left;
-  int top;
-  int right;
-  int bottom;
+    int left;
+    int top;
+    int right;
+    int bottom;
 };
 
 struct PixelFormat {
-  int bitsPerPixel;  // 16 or 32
-  uint32_t maskR;
-  uint32_t maskG;
-  uint32_t maskB;
+    int bitsPerPixel;  // 16 or 32
+    uint32_t maskR;
+    uint32_t maskG;
+    uint32_t maskB;
 };
 
 // One opaque span of a row, for the colour-keyed copy; its pixels are kept
 // packed one span after another, so a copy reads them as one stream.
 struct OpaqueRun {
-  uint16_t start;
-  uint16_t length;
-  uint32_t offset;  // first pixel of the span in runPixels
+    uint16_t start;
+    uint16_t length;
+    uint32_t offset;  // first pixel of the span in runPixels
 };
 
 struct Surface {
-  // Fields the text and primitive drawing read directly; kept stable. Code
-  // that writes the memory through `pixels` does so between Lock and Unlock,
-  // or calls MarkWritten afterwards, so the keyed-copy cache is rebuilt.
-  uint8_t* pixels;
-  int width;
-  int height;
-  int pitch;         // bytes per row
-  int bitsPerPixel;  // 16 or 32
-  uint32_t maskR;
-  uint32_t maskG;
-  uint32_t maskB;
+    // Fields the text and primitive drawing read directly; kept stable. Code
+    // that writes the memory through `pixels` does so between Lock and Unlock,
+    // or calls MarkWritten afterwards, so the keyed-copy cache is rebuilt.
+    uint8_t* pixels;
+    int width;
+    int height;
+    int pitch;         // bytes per row
+    int bitsPerPixel;  // 16 or 32
+    uint32_t maskR;
+    uint32_t maskG;
+    uint32_t maskB;
 
-  // Source colour key: pixels in [keyLow, keyHigh] are transparent.
-  bool hasKey;
-  uint32_t keyLow;
-  uint32_t keyHigh;
+    // Source colour key: pixels in [keyLow, keyHigh] are transparent.
+    bool hasKey;
+    uint32_t keyLow;
+    uint32_t keyHigh;
 
-  bool lost;
-  int lockCount;
+    bool lost;
+    int lockCount;
 
-  // Opaque spans per row while a key is set; rebuilt on demand after any
-  // write through Lock, Fill or a copy into this surface.
-  bool runsValid;
-  std::vector<uint32_t> rowRunStart;  // height + 1 offsets into runs
-  std::vector<OpaqueRun> runs;
-  std::vector<uint8_t> runPixels;
-  std::vector<uint8_t> rowDense;  // 1: the row is copied with a select loop
+    // Opaque spans per row while a key is set; rebuilt on demand after any
+    // write through Lock, Fill or a copy into this surface.
+    bool runsValid;
+    std::vector<uint32_t> rowRunStart;  // height + 1 offsets into runs
+    std::vector<OpaqueRun> runs;
+    std::vector<uint8_t> runPixels;
+    std::vector<uint8_t> rowDense;  // 1: the row is copied with a select loop
 };
 
 // The emulated desktop: 5-6-5 by default, X8R8G8B8 with VO_DISPLAY_DEPTH=32.
@@ -88,8 +88,8 @@ void ClearColorKey(Surface* surface);
 // False when either surface is lost or a rectangle is not inside its surface.
 bool Blit(Surface* dst, int x, int y, Surface* src, const SurfaceRect& srcRect, bool keyed);
 // Nearest-neighbour stretch of srcRect onto dstRect, both inside their surfaces.
-bool StretchBlit(Surface* dst, const SurfaceRect& dstRect, Surface* src,
-                 const SurfaceRect& srcRect, bool keyed);
+bool StretchBlit(Surface* dst, const SurfaceRect& dstRect, Surface* src, const SurfaceRect& srcRect,
+                 bool keyed);
 bool Fill(Surface* dst, const SurfaceRect& rect, uint32_t color);
 
 // Plain reference versions of the fast copies, for tests.

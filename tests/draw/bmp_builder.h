@@ -7,17 +7,17 @@
 namespace test {
 
 struct Rgb {
-  uint8_t r, g, b;
+    uint8_t r, g, b;
 };
 
 inline void Put16(std::vector<uint8_t>* out, uint32_t v) {
-  out->push_back(v & 0xFF);
-  out->push_back((v >> 8) & 0xFF);
+    out->push_back(v & 0xFF);
+    out->push_back((v >> 8) & 0xFF);
 }
 
 inline void Put32(std::vector<uint8_t>* out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
 }
 
 // bits 1, 4, 8 (palette indices), 24 or 32 (pixels); compression 1 is RLE8
@@ -26,60 +26,60 @@ inline std::vector<uint8_t> MakeBmp(int width, int height, int bits,
                                     const std::vector<Rgb>& palette,
                                     const std::vector<uint32_t>& pixels,
                                     const std::vector<uint8_t>& rle = {}) {
-  std::vector<uint8_t> data;
-  const int rowBytes = ((width * bits + 31) / 32) * 4;
-  std::vector<uint8_t> body;
-  if (!rle.empty()) {
-    body = rle;
-  } else {
-    for (int y = height - 1; y >= 0; --y) {
-      std::vector<uint8_t> row(rowBytes, 0);
-      for (int x = 0; x < width; ++x) {
-        const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-        if (bits == 24 || bits == 32) {
-          const int at = x * (bits / 8);
-          row[at] = p & 0xFF;
-          row[at + 1] = (p >> 8) & 0xFF;
-          row[at + 2] = (p >> 16) & 0xFF;
-        } else {
-          const int bit = x * bits;
-          row[bit / 8] |= static_cast<uint8_t>(p << (8 - bits - bit % 8));
+    std::vector<uint8_t> data;
+    const int rowBytes = ((width * bits + 31) / 32) * 4;
+    std::vector<uint8_t> body;
+    if (!rle.empty()) {
+        body = rle;
+    } else {
+        for (int y = height - 1; y >= 0; --y) {
+            std::vector<uint8_t> row(rowBytes, 0);
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+                if (bits == 24 || bits == 32) {
+                    const int at = x * (bits / 8);
+                    row[at] = p & 0xFF;
+                    row[at + 1] = (p >> 8) & 0xFF;
+                    row[at + 2] = (p >> 16) & 0xFF;
+                } else {
+                    const int bit = x * bits;
+                    row[bit / 8] |= static_cast<uint8_t>(p << (8 - bits - bit % 8));
+                }
+            }
+            body.insert(body.end(), row.begin(), row.end());
         }
-      }
-      body.insert(body.end(), row.begin(), row.end());
     }
-  }
-  const uint32_t paletteBytes = static_cast<uint32_t>(palette.size() * 4);
-  const uint32_t offset = 14 + 40 + paletteBytes;
-  data.push_back('B');
-  data.push_back('M');
-  Put32(&data, offset + static_cast<uint32_t>(body.size()));
-  Put32(&data, 0);
-  Put32(&data, offset);
-  Put32(&data, 40);
-  Put32(&data, static_cast<uint32_t>(width));
-  Put32(&data, static_cast<uint32_t>(height));
-  Put16(&data, 1);
-  Put16(&data, static_cast<uint32_t>(bits));
-  Put32(&data, rle.empty() ? 0 : 1);
-  Put32(&data, static_cast<uint32_t>(body.size()));
-  Put32(&data, 2835);
-  Put32(&data, 2835);
-  Put32(&data, static_cast<uint32_t>(palette.size()));
-  Put32(&data, 0);
-  for (const Rgb& c : palette) {
-    data.push_back(c.b);
-    data.push_back(c.g);
-    data.push_back(c.r);
-    data.push_back(0);
-  }
-  data.insert(data.end(), body.begin(), body.end());
-  return data;
+    const uint32_t paletteBytes = static_cast<uint32_t>(palette.size() * 4);
+    const uint32_t offset = 14 + 40 + paletteBytes;
+    data.push_back('B');
+    data.push_back('M');
+    Put32(&data, offset + static_cast<uint32_t>(body.size()));
+    Put32(&data, 0);
+    Put32(&data, offset);
+    Put32(&data, 40);
+    Put32(&data, static_cast<uint32_t>(width));
+    Put32(&data, static_cast<uint32_t>(height));
+    Put16(&data, 1);
+    Put16(&data, static_cast<uint32_t>(bits));
+    Put32(&data, rle.empty() ? 0 : 1);
+    Put32(&data, static_cast<uint32_t>(body.size()));
+    Put32(&data, 2835);
+    Put32(&data, 2835);
+    Put32(&data, static_cast<uint32_t>(palette.size()));
+    Put32(&data, 0);
+    for (const Rgb& c : palette) {
+        data.push_back(c.b);
+        data.push_back(c.g);
+        data.push_back(c.r);
+        data.push_back(0);
+    }
+    data.insert(data.end(), body.begin(), body.end());
+    return data;
 }
 
 // 0x00RRGGBB pixels as a 24-bit BMP.
 inline std::vector<uint8_t> MakeBmp24(int width, int height, const std::vector<uint32_t>& pixels) {
-  return MakeBmp(width, height, 24, {}, pixels);
+    return MakeBmp(width, height, 24, {}, pixels);
 }
 
 }  // namespace test

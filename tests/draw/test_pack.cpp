@@ -21,122 +21,123 @@ constexpr char kNeedFullColour[] =
     "\x89\xba\x82\xb3\x82\xa2";  // 画面をフルカラーにして下さい
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<uint8_t> Entry(int w, int h, const std::string& name, const std::vector<uint16_t>& pixels) {
-  std::vector<uint8_t> out;
-  test::Put16(&out, static_cast<uint32_t>(w));
-  test::Put16(&out, static_cast<uint32_t>(h));
-  for (char c : name) out.push_back(static_cast<uint8_t>(c));
-  out.push_back(0);
-  for (uint16_t v : pixels) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-  }
-  return out;
+std::vector<uint8_t> Entry(int w, int h, const std::string& name,
+                           const std::vector<uint16_t>& pixels) {
+    std::vector<uint8_t> out;
+    test::Put16(&out, static_cast<uint32_t>(w));
+    test::Put16(&out, static_cast<uint32_t>(h));
+    for (char c : name) out.push_back(static_cast<uint8_t>(c));
+    out.push_back(0);
+    for (uint16_t v : pixels) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    return out;
 }
 
 class FullColourPack : public test::DisplayTest {
- protected:
-  void SetUp() override {
-    setenv("VO_DISPLAY_DEPTH", "32", 1);
-    DisplayTest::SetUp();
-  }
-  void TearDown() override {
-    DisplayTest::TearDown();
-    unsetenv("VO_DISPLAY_DEPTH");
-  }
+protected:
+    void SetUp() override {
+        setenv("VO_DISPLAY_DEPTH", "32", 1);
+        DisplayTest::SetUp();
+    }
+    void TearDown() override {
+        DisplayTest::TearDown();
+        unsetenv("VO_DISPLAY_DEPTH");
+    }
 };
 
 TEST_F(FullColourPack, ConvertedFolderReadsBack) {
-  std::filesystem::create_directories(folder + "/pics");
-  std::filesystem::create_directories(folder + "/more");
-  Write("pics/A.BMP", test::MakeBmp24(2, 1, {0x000000, 0x070707}));
-  Write("pics/b.bmp", test::MakeBmp24(1, 1, {0xFF8000}));
-  Write("pics/notes.txt", {'h', 'i'});
-  Write("more/a.bmp", test::MakeBmp24(1, 1, {0xFFFFFF}));
-  const std::string pack = EngineName("test.pak");
-  const std::string pics = EngineName("pics");
-  ASSERT_EQ(voDraw::Convert(pack.c_str(), pics.c_str(), 1), 1);
+    std::filesystem::create_directories(folder + "/pics");
+    std::filesystem::create_directories(folder + "/more");
+    Write("pics/A.BMP", test::MakeBmp24(2, 1, {0x000000, 0x070707}));
+    Write("pics/b.bmp", test::MakeBmp24(1, 1, {0xFF8000}));
+    Write("pics/notes.txt", {'h', 'i'});
+    Write("more/a.bmp", test::MakeBmp24(1, 1, {0xFFFFFF}));
+    const std::string pack = EngineName("test.pak");
+    const std::string pics = EngineName("pics");
+    ASSERT_EQ(voDraw::Convert(pack.c_str(), pics.c_str(), 1), 1);
 
-  std::vector<uint8_t> expected = Entry(2, 1, "A.BMP", {0x0000, 0x0001});
-  const std::vector<uint8_t> second = Entry(1, 1, "B.BMP", {0x7E00});
-  expected.insert(expected.end(), second.begin(), second.end());
-  EXPECT_EQ(ReadAll(folder + "/test.pak"), expected);
+    std::vector<uint8_t> expected = Entry(2, 1, "A.BMP", {0x0000, 0x0001});
+    const std::vector<uint8_t> second = Entry(1, 1, "B.BMP", {0x7E00});
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(ReadAll(folder + "/test.pak"), expected);
 
-  // Appending without deleting first: the first A.BMP still wins.
-  ASSERT_EQ(voDraw::Convert(pack.c_str(), EngineName("more").c_str(), 0), 1);
-  voDraw::SetPackFile(pack.c_str());
-  const int a = voDraw::LoadPack("a.bmp", 2);
-  ASSERT_NE(a, 0);
-  EXPECT_EQ(voDraw::objectTable[a].width, 2);
-  const int b = voDraw::LoadPack("b.bmp", 2);
-  ASSERT_NE(b, 0);
-  EXPECT_STREQ(voDraw::objectTable[b].name, "B.BMP");
-  EXPECT_EQ(voDraw::objectTable[b].packed, 1);
-  EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(b), 0, 0) & 0xFFFFFF, 0xFF8400u);
+    // Appending without deleting first: the first A.BMP still wins.
+    ASSERT_EQ(voDraw::Convert(pack.c_str(), EngineName("more").c_str(), 0), 1);
+    voDraw::SetPackFile(pack.c_str());
+    const int a = voDraw::LoadPack("a.bmp", 2);
+    ASSERT_NE(a, 0);
+    EXPECT_EQ(voDraw::objectTable[a].width, 2);
+    const int b = voDraw::LoadPack("b.bmp", 2);
+    ASSERT_NE(b, 0);
+    EXPECT_STREQ(voDraw::objectTable[b].name, "B.BMP");
+    EXPECT_EQ(voDraw::objectTable[b].packed, 1);
+    EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(b), 0, 0) & 0xFFFFFF, 0xFF8400u);
 
-  // A lost packed picture comes back from the pack.
-  platform::SetLost(voDraw::ObjectSurface(b), true);
-  voDraw::RestoreAll();
-  EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(b), 0, 0) & 0xFFFFFF, 0xFF8400u);
-  EXPECT_EQ(voDraw::objectTable[b].packed, 1);
+    // A lost packed picture comes back from the pack.
+    platform::SetLost(voDraw::ObjectSurface(b), true);
+    voDraw::RestoreAll();
+    EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(b), 0, 0) & 0xFFFFFF, 0xFF8400u);
+    EXPECT_EQ(voDraw::objectTable[b].packed, 1);
 
-  EXPECT_EQ(voDraw::LoadPack("c.bmp", 2), 0);
-  EXPECT_EQ(LastBox(), std::string("voDraw::LoadPack : ") + kNoBmp);
+    EXPECT_EQ(voDraw::LoadPack("c.bmp", 2), 0);
+    EXPECT_EQ(LastBox(), std::string("voDraw::LoadPack : ") + kNoBmp);
 }
 
 class Pack : public test::DisplayTest {};
 
 TEST_F(Pack, NeedsFullColourToConvert) {
-  Write("A.BMP", test::MakeBmp24(1, 1, {0x123456}));
-  const std::string pack = EngineName("x.pak");
-  std::string here = EngineName("");
-  here.pop_back();  // the scratch folder itself
-  EXPECT_EQ(voDraw::Convert(pack.c_str(), here.c_str(), 1), 0);
-  EXPECT_EQ(LastBox(), kNeedFullColour);
-  EXPECT_FALSE(std::filesystem::exists(folder + "/x.pak"));
+    Write("A.BMP", test::MakeBmp24(1, 1, {0x123456}));
+    const std::string pack = EngineName("x.pak");
+    std::string here = EngineName("");
+    here.pop_back();  // the scratch folder itself
+    EXPECT_EQ(voDraw::Convert(pack.c_str(), here.c_str(), 1), 0);
+    EXPECT_EQ(LastBox(), kNeedFullColour);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/x.pak"));
 }
 
 TEST_F(Pack, NoPackSet) {
-  voDraw::picturePackPath[0] = '\0';
-  EXPECT_EQ(voDraw::LoadPack("a.bmp", 2), 0);
-  EXPECT_EQ(LastBox(), std::string("voDraw::LoadPack : ") + kNoPack);
+    voDraw::picturePackPath[0] = '\0';
+    EXPECT_EQ(voDraw::LoadPack("a.bmp", 2), 0);
+    EXPECT_EQ(LastBox(), std::string("voDraw::LoadPack : ") + kNoPack);
 }
 
 TEST_F(Pack, DamagedPacksEndTheSearchSafely) {
-  // A long name is skipped and never matches; 5-bit channels decode for 5-6-5.
-  std::vector<uint8_t> good = Entry(1, 1, std::string(40, 'L'), {0x7FFF});
-  const std::vector<uint8_t> ok = Entry(2, 1, "OK.BMP", {(31 << 10) | (1 << 5) | 2, 0});
-  good.insert(good.end(), ok.begin(), ok.end());
-  Write("good.pak", good);
-  voDraw::SetPackFile(EngineName("good.pak").c_str());
-  EXPECT_EQ(voDraw::LoadPack(std::string(40, 'L').c_str(), 2), 0);
-  const int id = voDraw::LoadPack("ok.bmp", 2);
-  ASSERT_NE(id, 0);
-  EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(id), 0, 0), (31u << 11) | (1u << 6) | 2u);
+    // A long name is skipped and never matches; 5-bit channels decode for 5-6-5.
+    std::vector<uint8_t> good = Entry(1, 1, std::string(40, 'L'), {0x7FFF});
+    const std::vector<uint8_t> ok = Entry(2, 1, "OK.BMP", {(31 << 10) | (1 << 5) | 2, 0});
+    good.insert(good.end(), ok.begin(), ok.end());
+    Write("good.pak", good);
+    voDraw::SetPackFile(EngineName("good.pak").c_str());
+    EXPECT_EQ(voDraw::LoadPack(std::string(40, 'L').c_str(), 2), 0);
+    const int id = voDraw::LoadPack("ok.bmp", 2);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(id), 0, 0), (31u << 11) | (1u << 6) | 2u);
 
-  std::vector<uint8_t> pastEnd = Entry(1000, 1000, "BIG.BMP", {1, 2, 3});
-  const std::vector<uint8_t> unterminated = {4, 0, 4, 0, 'C', 'U', 'T'};
-  const struct {
-    const char* file;
-    std::vector<uint8_t> bytes;
-    const char* wanted;
-  } cases[] = {
-      {"past.pak", pastEnd, "BIG.BMP"},
-      {"after.pak", pastEnd, "OTHER.BMP"},  // its size cannot be skipped
-      {"cut.pak", unterminated, "CUT"},
-      {"short.pak", {4, 0}, "X.BMP"},
-  };
-  for (const auto& c : cases) {
-    Write(c.file, c.bytes);
-    voDraw::SetPackFile(EngineName(c.file).c_str());
-    boxes.text.clear();
-    EXPECT_EQ(voDraw::LoadPack(c.wanted, 2), 0) << c.file;
-    EXPECT_EQ(LastBox(), std::string("voDraw::LoadPack : ") + kNoBmp) << c.file;
-  }
+    std::vector<uint8_t> pastEnd = Entry(1000, 1000, "BIG.BMP", {1, 2, 3});
+    const std::vector<uint8_t> unterminated = {4, 0, 4, 0, 'C', 'U', 'T'};
+    const struct {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* wanted;
+    } cases[] = {
+        {"past.pak", pastEnd, "BIG.BMP"},
+        {"after.pak", pastEnd, "OTHER.BMP"},  // its size cannot be skipped
+        {"cut.pak", unterminated, "CUT"},
+        {"short.pak", {4, 0}, "X.BMP"},
+    };
+    for (const auto& c : cases) {
+        Write(c.file, c.bytes);
+        voDraw::SetPackFile(EngineName(c.file).c_str());
+        boxes.text.clear();
+        EXPECT_EQ(voDraw::LoadPack(c.wanted, 2), 0) << c.file;
+        EXPECT_EQ(LastBox(), std::string("voDraw::LoadPack : ") + kNoBmp) << c.file;
+    }
 }
 
 }  // namespace

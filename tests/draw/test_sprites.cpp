@@ -20,113 +20,113 @@ constexpr char kNoBmp[] =
 
 // Magenta top-left, then red, magenta, green.
 std::vector<uint8_t> MagentaPicture() {
-  return test::MakeBmp24(4, 1, {0xFF00FF, 0xFF0000, 0xFF00FF, 0x00FF00});
+    return test::MakeBmp24(4, 1, {0xFF00FF, 0xFF0000, 0xFF00FF, 0x00FF00});
 }
 
 class Sprites : public test::DisplayTest {};
 
 TEST_F(Sprites, DisplaySetupFillsTheInternalSlots) {
-  EXPECT_STREQ(voDraw::objectTable[0].name, "\x93\xe0\x95\x94\x97\x70\x82\x50");  // 内部用１
-  EXPECT_STREQ(voDraw::objectTable[3].name, "\x93\xe0\x95\x94\x97\x70\x82\x53");  // 内部用４
-  for (int id = 0; id < 4; ++id) {
-    EXPECT_EQ(voDraw::objectTable[id].width, 800);
-    EXPECT_EQ(voDraw::objectTable[id].height, 600);
-    EXPECT_EQ(voDraw::objectTable[id].loadMode, 2);
-  }
-  EXPECT_EQ(voDraw::objectTable[4].surface, nullptr);
-  EXPECT_EQ(voDraw::clipWindow.right, 800);
-  EXPECT_EQ(voDraw::displayDepth, 16);  // windowed: the desktop's depth
-  EXPECT_EQ(voDraw::pixelFormat.halfMask, 0x7BEFu);
-  EXPECT_EQ(voDraw::crossfadeTable[2 * 32768 + 31 * 1024 + 5 * 32 + 9], 9);
+    EXPECT_STREQ(voDraw::objectTable[0].name, "\x93\xe0\x95\x94\x97\x70\x82\x50");  // 内部用１
+    EXPECT_STREQ(voDraw::objectTable[3].name, "\x93\xe0\x95\x94\x97\x70\x82\x53");  // 内部用４
+    for (int id = 0; id < 4; ++id) {
+        EXPECT_EQ(voDraw::objectTable[id].width, 800);
+        EXPECT_EQ(voDraw::objectTable[id].height, 600);
+        EXPECT_EQ(voDraw::objectTable[id].loadMode, 2);
+    }
+    EXPECT_EQ(voDraw::objectTable[4].surface, nullptr);
+    EXPECT_EQ(voDraw::clipWindow.right, 800);
+    EXPECT_EQ(voDraw::displayDepth, 16);  // windowed: the desktop's depth
+    EXPECT_EQ(voDraw::pixelFormat.halfMask, 0x7BEFu);
+    EXPECT_EQ(voDraw::crossfadeTable[2 * 32768 + 31 * 1024 + 5 * 32 + 9], 9);
 }
 
 TEST_F(Sprites, SlotsNamesAndAFullTable) {
-  const std::string name = Write("Pic.BMP", MagentaPicture());
-  // Loaded through loose case and backslashes.
-  std::string lower = name;
-  for (char& c : lower) c = static_cast<char>(std::tolower(c));
-  EXPECT_EQ(voDraw::LoadObject(lower.c_str(), 2), 4);
-  EXPECT_EQ(voDraw::LoadObject(name.c_str(), 2), 5);
-  EXPECT_EQ(voDraw::objectTable[5].width, 4);
-  voDraw::ReleaseObject(5);
-  EXPECT_EQ(voDraw::objectTable[5].name[0], '\0');
-  EXPECT_EQ(voDraw::CreateObject(3, 3, 2), 5);  // lowest free slot again
-  EXPECT_STREQ(voDraw::objectTable[5].name, "*");
+    const std::string name = Write("Pic.BMP", MagentaPicture());
+    // Loaded through loose case and backslashes.
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(c));
+    EXPECT_EQ(voDraw::LoadObject(lower.c_str(), 2), 4);
+    EXPECT_EQ(voDraw::LoadObject(name.c_str(), 2), 5);
+    EXPECT_EQ(voDraw::objectTable[5].width, 4);
+    voDraw::ReleaseObject(5);
+    EXPECT_EQ(voDraw::objectTable[5].name[0], '\0');
+    EXPECT_EQ(voDraw::CreateObject(3, 3, 2), 5);  // lowest free slot again
+    EXPECT_STREQ(voDraw::objectTable[5].name, "*");
 
-  // A name of 30 characters loads, 31 do not.
-  const size_t prefix = EngineName("").size();
-  const std::string file30 = std::string(30 - prefix - 4, 'x') + ".bmp";
-  const std::string thirty = Write(file30, MagentaPicture());
-  ASSERT_EQ(thirty.size(), 30u);
-  EXPECT_EQ(voDraw::LoadObject(thirty.c_str(), 2), 6);
-  const std::string thirtyOne = Write("y" + file30, MagentaPicture());
-  EXPECT_EQ(voDraw::LoadObject(thirtyOne.c_str(), 2), 0);
-  EXPECT_EQ(LastBox(), kTooLong);
+    // A name of 30 characters loads, 31 do not.
+    const size_t prefix = EngineName("").size();
+    const std::string file30 = std::string(30 - prefix - 4, 'x') + ".bmp";
+    const std::string thirty = Write(file30, MagentaPicture());
+    ASSERT_EQ(thirty.size(), 30u);
+    EXPECT_EQ(voDraw::LoadObject(thirty.c_str(), 2), 6);
+    const std::string thirtyOne = Write("y" + file30, MagentaPicture());
+    EXPECT_EQ(voDraw::LoadObject(thirtyOne.c_str(), 2), 0);
+    EXPECT_EQ(LastBox(), kTooLong);
 
-  for (int id = 7; id < voDraw::kObjectCount; ++id) ASSERT_EQ(voDraw::CreateObject(1, 1, 2), id);
-  EXPECT_EQ(voDraw::LoadObject(name.c_str(), 2), 0);
-  EXPECT_EQ(LastBox(), std::string("voDraw::LoadObject : ") + kTooMany);
-  EXPECT_EQ(voDraw::CreateObject(1, 1, 2), 0);
-  EXPECT_EQ(LastBox(), std::string("voDraw::CreateObject : ") + kTooMany);
+    for (int id = 7; id < voDraw::kObjectCount; ++id) ASSERT_EQ(voDraw::CreateObject(1, 1, 2), id);
+    EXPECT_EQ(voDraw::LoadObject(name.c_str(), 2), 0);
+    EXPECT_EQ(LastBox(), std::string("voDraw::LoadObject : ") + kTooMany);
+    EXPECT_EQ(voDraw::CreateObject(1, 1, 2), 0);
+    EXPECT_EQ(LastBox(), std::string("voDraw::CreateObject : ") + kTooMany);
 }
 
 TEST_F(Sprites, KeyFromTheTopLeftPixel) {
-  const std::string name = Write("key.bmp", MagentaPicture());
-  voDraw::SetKeyFromPixel();
-  const int id = voDraw::LoadObject(name.c_str(), 2);
-  ASSERT_NE(id, 0);
-  EXPECT_EQ(voDraw::objectTable[id].keyColor, -1);
-  voDraw::Clear();
-  voDraw::Draw(0, 0, id, 0, 0, 4, 1);
-  EXPECT_EQ(Back(0, 0), 0u);
-  EXPECT_EQ(Back(1, 0), 0xF800u);
-  EXPECT_EQ(Back(2, 0), 0u);
-  EXPECT_EQ(Back(3, 0), 0x07E0u);
-  // A COLORREF key: red (0x0000FF) makes the red pixel transparent instead.
-  voDraw::SetObjectKey(id, 0x0000FF);
-  voDraw::FillWhite(0, 0, 4, 1);
-  voDraw::Draw(0, 0, id, 0, 0, 4, 1);
-  EXPECT_EQ(Back(0, 0), 0xF81Fu);
-  EXPECT_EQ(Back(1, 0), 0xFFFFu);
-  EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(id), 0, 0), 0xF81Fu);  // untouched
-  const int other = voDraw::CreateObject(4, 1, 2);
-  voDraw::CopyObjectKey(other, id);
-  EXPECT_EQ(voDraw::ObjectSurface(other)->keyLow, 0xF800u);
+    const std::string name = Write("key.bmp", MagentaPicture());
+    voDraw::SetKeyFromPixel();
+    const int id = voDraw::LoadObject(name.c_str(), 2);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(voDraw::objectTable[id].keyColor, -1);
+    voDraw::Clear();
+    voDraw::Draw(0, 0, id, 0, 0, 4, 1);
+    EXPECT_EQ(Back(0, 0), 0u);
+    EXPECT_EQ(Back(1, 0), 0xF800u);
+    EXPECT_EQ(Back(2, 0), 0u);
+    EXPECT_EQ(Back(3, 0), 0x07E0u);
+    // A COLORREF key: red (0x0000FF) makes the red pixel transparent instead.
+    voDraw::SetObjectKey(id, 0x0000FF);
+    voDraw::FillWhite(0, 0, 4, 1);
+    voDraw::Draw(0, 0, id, 0, 0, 4, 1);
+    EXPECT_EQ(Back(0, 0), 0xF81Fu);
+    EXPECT_EQ(Back(1, 0), 0xFFFFu);
+    EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(id), 0, 0), 0xF81Fu);  // untouched
+    const int other = voDraw::CreateObject(4, 1, 2);
+    voDraw::CopyObjectKey(other, id);
+    EXPECT_EQ(voDraw::ObjectSurface(other)->keyLow, 0xF800u);
 }
 
 TEST_F(Sprites, MissingAndDamagedPicturesKeepTheirSlot) {
-  EXPECT_EQ(voDraw::LoadObject("nothere.bmp", 2), 0);
-  EXPECT_EQ(LastBox(), kNoBmp);
-  EXPECT_STREQ(voDraw::objectTable[4].name, "nothere.bmp");
-  EXPECT_EQ(voDraw::objectTable[4].surface, nullptr);
-  std::vector<uint8_t> damaged = MagentaPicture();
-  damaged.resize(damaged.size() - 5);
-  const std::string name = Write("cut.bmp", damaged);
-  boxes.text.clear();
-  EXPECT_EQ(voDraw::LoadObject(name.c_str(), 2), 0);
-  EXPECT_EQ(LastBox(), kNoBmp);
-  EXPECT_EQ(voDraw::objectTable[5].surface, nullptr);
-  voDraw::Draw(0, 0, 5, 0, 0, 4, 1);  // an empty slot draws nothing
-  voDraw::RestoreAll();                // and is passed over
+    EXPECT_EQ(voDraw::LoadObject("nothere.bmp", 2), 0);
+    EXPECT_EQ(LastBox(), kNoBmp);
+    EXPECT_STREQ(voDraw::objectTable[4].name, "nothere.bmp");
+    EXPECT_EQ(voDraw::objectTable[4].surface, nullptr);
+    std::vector<uint8_t> damaged = MagentaPicture();
+    damaged.resize(damaged.size() - 5);
+    const std::string name = Write("cut.bmp", damaged);
+    boxes.text.clear();
+    EXPECT_EQ(voDraw::LoadObject(name.c_str(), 2), 0);
+    EXPECT_EQ(LastBox(), kNoBmp);
+    EXPECT_EQ(voDraw::objectTable[5].surface, nullptr);
+    voDraw::Draw(0, 0, 5, 0, 0, 4, 1);  // an empty slot draws nothing
+    voDraw::RestoreAll();               // and is passed over
 }
 
 TEST_F(Sprites, RestoreAllReloadsPicturesButNotCreatedObjects) {
-  const std::string name = Write("back.bmp", MagentaPicture());
-  const int loaded = voDraw::LoadObject(name.c_str(), 2);
-  const int created = voDraw::CreateObject(4, 1, 2);
-  voDraw::FillWhite(0, 0, 4, 1);
-  voDraw::GrabScreen(created, 0, 0, 4, 1);
-  platform::SetLost(voDraw::ObjectSurface(loaded), true);
-  platform::SetLost(voDraw::ObjectSurface(created), true);
-  // The failing draw repairs the surfaces; the next one shows the picture.
-  voDraw::DrawOpaque(0, 0, loaded, 0, 0, 4, 1);
-  EXPECT_FALSE(platform::IsLost(voDraw::ObjectSurface(loaded)));
-  voDraw::DrawOpaque(0, 0, loaded, 0, 0, 4, 1);
-  EXPECT_EQ(Back(1, 0), 0xF800u);
-  EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(created), 0, 0), 0u);
-  EXPECT_STREQ(voDraw::objectTable[created].name, "*");
-  EXPECT_EQ(voDraw::keyColor, 0);
-  EXPECT_EQ(voDraw::keyFromPixel, 0);
+    const std::string name = Write("back.bmp", MagentaPicture());
+    const int loaded = voDraw::LoadObject(name.c_str(), 2);
+    const int created = voDraw::CreateObject(4, 1, 2);
+    voDraw::FillWhite(0, 0, 4, 1);
+    voDraw::GrabScreen(created, 0, 0, 4, 1);
+    platform::SetLost(voDraw::ObjectSurface(loaded), true);
+    platform::SetLost(voDraw::ObjectSurface(created), true);
+    // The failing draw repairs the surfaces; the next one shows the picture.
+    voDraw::DrawOpaque(0, 0, loaded, 0, 0, 4, 1);
+    EXPECT_FALSE(platform::IsLost(voDraw::ObjectSurface(loaded)));
+    voDraw::DrawOpaque(0, 0, loaded, 0, 0, 4, 1);
+    EXPECT_EQ(Back(1, 0), 0xF800u);
+    EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(created), 0, 0), 0u);
+    EXPECT_STREQ(voDraw::objectTable[created].name, "*");
+    EXPECT_EQ(voDraw::keyColor, 0);
+    EXPECT_EQ(voDraw::keyFromPixel, 0);
 }
 
 }  // namespace
