@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
+#include "system/shell.h"
 
 namespace voDraw {
 
@@ -99,6 +100,12 @@ void Present() {
     if (voSystem::limiterOff) platform::WaitForVerticalBlank();
     if (platform::IsLost(backSurface)) {
         RestoreAll();
+        return;
+    }
+    // The window takes a whole client-sized picture: a smaller back buffer
+    // would be read past its end.
+    if (backSurface->width < voSystem::windowWidth ||
+        backSurface->height < voSystem::windowHeight) {
         return;
     }
     platform::PresentPixels(backSurface->pixels, backSurface->pitch, backSurface->bitsPerPixel);
