@@ -429,22 +429,27 @@ Pose CellPose(int row, int column) {
 void DrawMemberSheet(int index) {
     const Member& m = kMembers[index];
     Picture pic(kColumns * kCell, kRows * kCell, Key::Magenta);
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            InCell(pic, column, row, kCell, kCell, [&](cairo_t* cr) {
-                Pose pose = CellPose(row, column);
-                // The fast one looks keen where the others smile.
-                if (m.shape == 0 && pose.face == Face::Happy) pose.face = Face::Determined;
-                DrawMember(cr, m, pose);
-                if (column == 8) Stars(cr, 28, 10, 12, row * 0.8);
-                if (column == 9 || column == 10) {
-                    Sweat(cr, 9, 14 + (column - 9) * 2);
-                    Sweat(cr, 47, 12 - (column - 9) * 2);
-                }
-                if (column == 6) Stars(cr, 28, 12, 9, 1.0);
-            });
-        }
-    }
+    // A cell of rows 0 to 3 (by facing), drawn at `sheetRow`.
+    auto action = [&](int row, int column, int sheetRow) {
+        InCell(pic, column, sheetRow, kCell, kCell, [&](cairo_t* cr) {
+            Pose pose = CellPose(row, column);
+            // The fast one looks keen where the others smile.
+            if (m.shape == 0 && pose.face == Face::Happy) pose.face = Face::Determined;
+            DrawMember(cr, m, pose);
+            if (column == 8) Stars(cr, 28, 10, 12, row * 0.8);
+            if (column == 9 || column == 10) {
+                Sweat(cr, 9, 14 + (column - 9) * 2);
+                Sweat(cr, 47, 12 - (column - 9) * 2);
+            }
+            if (column == 6) Stars(cr, 28, 12, 9, 1.0);
+        });
+    };
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < kColumns; ++column) action(row, column, row);
+    // When the hero falls while a member flies, it panics and runs off on
+    // its flight row: give those rows the front view of that.
+    for (int step = 0; step < 2; ++step)
+        for (int column = 8; column < kColumns; ++column) action(0, column, kFlightRow + step);
     for (int step = 0; step < 2; ++step)
         for (int dir = 0; dir < 8; ++dir)
             InCell(pic, dir, kFlightRow + step, kCell, kCell,

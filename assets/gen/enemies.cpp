@@ -581,14 +581,17 @@ void DrawArcherSheet() {
                 if (column == 1) p.bowDraw = -1;
                 DrawEnemy(cr, kArcher, p);
             });
-    for (int column = 0; column < 2; ++column)
+    // Held or defeated, shaking between columns 0 and 1; an archer held in
+    // mid-draw shows its drawing column on this row for a moment, so those
+    // carry the same picture.
+    for (int column = 0; column < 5; ++column)
         InCell(pic, column, kSpecialRow, kCell, kCell, [&](cairo_t* cr) {
             Pose p;
             p.face = Face::Swirl;
-            p.tilt = column == 0 ? -0.18 : 0.18;
+            p.tilt = column % 2 == 0 ? -0.18 : 0.18;
             p.weaponFront = false;
             DrawEnemy(cr, kArcher, p);
-            Stars(cr, 24, 6, 10, column * 1.5);
+            Stars(cr, 24, 6, 10, (column % 2) * 1.5);
         });
     pic.Save("BMP/atya.bmp", kCell, kCell);
 }

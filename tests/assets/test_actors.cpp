@@ -86,10 +86,14 @@ Cells Join(std::initializer_list<Cells> parts) {
 }
 
 const std::vector<Sheet>& Sheets() {
+    // Members show rows 0 to 5 and their blink forms; the panic and run-off
+    // columns also on the flight rows, which a member keeps if the hero
+    // falls while it flies.
     static const Cells kMember =
         Join({Grid({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {0, 1, 2, 3}),
-              Grid({0, 1, 2, 3, 4, 5, 6, 7}, {4, 5}), Grid({0, 1, 2, 3, 4, 5, 8}, {10, 11, 12, 13}),
-              Grid({0, 1, 2, 3, 4, 5, 6, 7}, {14, 15})});
+              Grid({0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}, {4, 5}),
+              Grid({0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12}, {10, 11, 12, 13}),
+              Grid({0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}, {14, 15})});
     static const Cells kFighter =
         Join({Grid({0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3}), Grid({0, 1, 2, 3, 4, 5, 6}, {4})});
     static const std::vector<Sheet> sheets = {
@@ -103,8 +107,8 @@ const std::vector<Sheet>& Sheets() {
         {"BMP/damenzu_ef00.bmp", 56, 56, 8, 2, Grid({0, 1, 2, 3, 4, 5, 6, 7}, {0, 1})},
         {"BMP/enemy00_00.bmp", 48, 48, 7, 5, kFighter},
         {"BMP/enemy00_01.bmp", 48, 48, 7, 5, kFighter},
-        {"BMP/atya.bmp", 48, 48, 5, 5,
-         Join({Grid({0, 1, 2, 3, 4}, {0, 1, 2, 3}), Grid({0, 1}, {4})})},
+        // Row 4 whole: an archer held in mid-draw keeps its column there.
+        {"BMP/atya.bmp", 48, 48, 5, 5, Grid({0, 1, 2, 3, 4}, {0, 1, 2, 3, 4})},
         {"BMP/tate1.bmp", 48, 48, 2, 5, Grid({0, 1}, {0, 1, 2, 3, 4})},
         {"BMP/boss01/dragon_head.bmp", 180, 250, 3, 2, Grid({0, 1, 2}, {0, 1})},
         {"BMP/boss01/dragon_haba00.bmp", 600, 250, 1, 1, {{0, 0}}},
