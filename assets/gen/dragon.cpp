@@ -215,7 +215,7 @@ void DrawBodyFrame(int frame) {
 void DrawHead(cairo_t* cr, int pose, int side) {
     auto X = [&](double dx) { return kMouthX + side * dx; };
     const double hy = pose == 0 ? 120 : 160;  // the skull's centre
-    const double look = -5;                   // eyes and snout lean toward the turn
+    const double look = -9;                   // eyes and snout lean toward the turn
     // The neck comes down from above, from the body's side of the cell.
     Part(
         cr,
