@@ -66,7 +66,7 @@ void FlameShape(cairo_t* cr, double x, double y, double r, double length, double
         // How far this direction is from straight back: the tail stretches there.
         const double facing = std::cos(t - back);
         double radius = r;
-        if (facing > 0) radius += (length - r) * std::pow(facing, 3.0);
+        if (facing > 0) radius += (length - r) * std::pow(facing, 5.0);
         radius *= 1.0 + 0.16 * std::sin(tongues * t + phase) * (0.4 + 0.6 * std::max(0.0, facing));
         const double px = x + radius * std::cos(t), py = y + radius * std::sin(t);
         if (i == 0) cairo_move_to(cr, px, py);
@@ -85,12 +85,12 @@ void DrawFireballs() {
         for (int row = 0; row < 3; ++row) {
             const double phase = row * 2.1;
             // The head sits a little ahead of the cell's middle, the tail behind.
-            const double cx = kCell * column + 28 + 5 * std::cos(angle);
-            const double cy = kCell * row + 28 + 5 * std::sin(angle);
+            const double cx = kCell * column + 28 + 6 * std::cos(angle);
+            const double cy = kCell * row + 28 + 6 * std::sin(angle);
             for (int k = 0; k < 4; ++k) {
-                const double scale = 1.0 - k * 0.24;
-                FlameShape(cr, cx + k * 1.2 * std::cos(angle), cy + k * 1.2 * std::sin(angle), 13 * scale,
-                           (27 + 3 * std::sin(phase + k)) * scale, angle, phase + k * 0.9, 5 + k % 2);
+                const double scale = 1.0 - k * 0.22;
+                FlameShape(cr, cx + k * 2.0 * std::cos(angle), cy + k * 2.0 * std::sin(angle), 12 * scale,
+                           (26 + 2 * std::sin(phase + k)) * scale, angle, phase + k * 0.9, 5 + k % 2);
                 SetColor(cr, tones[k]);
                 cairo_fill(cr);
             }
