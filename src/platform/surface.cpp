@@ -26,6 +26,7 @@ bool RectInside(const SurfaceRect& r, int width, int height) {
 
 void Touch(Surface* s) {
     s->runsValid = false;
+    s->keyedSinceWrite = 0;
 }
 
 // Pixel value ignoring the unused byte of 32-bit formats.
@@ -437,7 +438,7 @@ bool Blit(Surface* dst, int x, int y, Surface* src, const SurfaceRect& srcRect, 
     keyed = keyed && src->hasKey;
     if (!keyed) {
         PlainBlit(dst, x, y, src, srcRect);
-    } else if (dst == src) {
+    } else if (dst == src || (!src->runsValid && src->keyedSinceWrite++ == 0)) {
         if (src->bitsPerPixel == 16) {
             KeyedBlitSelect<uint16_t>(dst, x, y, src, srcRect);
         } else {

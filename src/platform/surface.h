@@ -55,9 +55,11 @@ struct Surface {
     bool lost;
     int lockCount;
 
-    // Opaque spans per row while a key is set; rebuilt on demand after any
-    // write through Lock, Fill or a copy into this surface.
+    // Opaque spans per row while a key is set; rebuilt after any write
+    // through Lock, Fill or a copy into this surface, at the second keyed
+    // copy from it (a picture written between every copy never pays for it).
     bool runsValid;
+    int keyedSinceWrite;
     std::vector<uint32_t> rowRunStart;  // height + 1 offsets into runs
     std::vector<OpaqueRun> runs;
     std::vector<uint8_t> runPixels;
