@@ -542,8 +542,50 @@ uint32_t MapRgb(const PixelFormat& f, int r, int g, int b) {
     return field(f.maskR, r) | field(f.maskG, g) | field(f.maskB, b);
 }
 
+namespace {
+
+uint32_t Little(const uint8_t* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
+    return value;
+}
+
+// Whether the header's picture can come from a file of this size, checked
+// before the decoder allocates it: rows stored plainly must be in the file,
+// and a run-length picture may not claim more pixels than its bytes could
+// encode (255 for every two). Sides above the surface limit are refused too.
+bool BmpFitsFile(const uint8_t* data, std::size_t size) {
+    constexpr uint32_t kRle8 = 1, kRle4 = 2;
+    if (size < 26) return false;
+    const uint32_t headerSize = Little(data + 14, 4);
+    int64_t width, height;
+    uint32_t bits, compression = 0;
+    if (headerSize == 12) {
+        width = Little(data + 18, 2);
+        height = Little(data + 20, 2);
+        bits = Little(data + 24, 2);
+    } else if (headerSize >= 40 && size >= 14 + 40) {
+        width = static_cast<int32_t>(Little(data + 18, 4));
+        height = static_cast<int32_t>(Little(data + 22, 4));
+        bits = Little(data + 28, 2);
+        compression = Little(data + 30, 4);
+    } else {
+        return false;
+    }
+    if (height < 0) height = -height;
+    if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (compression == kRle8 || compression == kRle4) {
+        return static_cast<uint64_t>(width * height) <= uint64_t{size} / 2 * 255;
+    }
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+    return rowBytes * static_cast<uint64_t>(height) <= size;
+}
+
+}  // namespace
+
 Surface* LoadBmp(const void* data, std::size_t size) {
     if (data == nullptr || size == 0 || size > 0x7FFFFFFF) return nullptr;
+    if (!BmpFitsFile(static_cast<const uint8_t*>(data), size)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) return nullptr;
     SDL_Surface* image = SDL_LoadBMP_RW(rw, 1);

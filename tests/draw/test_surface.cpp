@@ -264,4 +264,19 @@ TEST(Surface, DamagedBmpIsRefusedWithoutOverrun) {
     EXPECT_EQ(s, nullptr);
 }
 
+// A run-length picture that ends at once may not claim 12000 x 12000 pixels
+// from a few bytes; one whose runs fill what it claims still loads.
+TEST(Surface, RunLengthBmpClaimsNoMorePixelsThanItsBytesEncode) {
+    const std::vector<uint8_t> bomb = test::MakeBmp(12000, 12000, 8, {{0, 0, 0}}, {}, {0, 1});
+    SurfacePtr s(platform::LoadBmp(bomb.data(), bomb.size()));
+    EXPECT_EQ(s, nullptr);
+    std::vector<uint8_t> runs;
+    for (int row = 0; row < 40; ++row) runs.insert(runs.end(), {255, 0, 0, 0});
+    runs.insert(runs.end(), {0, 1});
+    const std::vector<uint8_t> dense = test::MakeBmp(255, 40, 8, {{0, 0, 0}}, {}, runs);
+    SurfacePtr t(platform::LoadBmp(dense.data(), dense.size()));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width, 255);
+}
+
 }  // namespace
