@@ -16,15 +16,15 @@ using Bytes = std::vector<uint8_t>;
 
 // A length or count inside a seed, for the replay driver to set to extremes.
 struct Field {
-  size_t offset;
-  int width;  // 2 or 4 bytes
-  bool bigEndian = false;
+    size_t offset;
+    int width;  // 2 or 4 bytes
+    bool bigEndian = false;
 };
 
 struct Seed {
-  std::string name;
-  Bytes bytes;
-  std::vector<Field> fields;
+    std::string name;
+    Bytes bytes;
+    std::vector<Field> fields;
 };
 
 // Defined by each target: files its reader accepts.

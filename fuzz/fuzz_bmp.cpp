@@ -14,96 +14,96 @@ namespace {
 platform::BoxCapture boxes;
 
 void SetUp() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  platform::SetBoxCapture(&boxes);
-  if (!platform::CreateMainWindow("fuzz", 800, 600) || voDraw::Screen(800, 600, 1) != 1) {
-    fuzz::Fail("no display on the dummy driver");
-  }
+    static bool done = false;
+    if (done) return;
+    done = true;
+    platform::SetBoxCapture(&boxes);
+    if (!platform::CreateMainWindow("fuzz", 800, 600) || voDraw::Screen(800, 600, 1) != 1) {
+        fuzz::Fail("no display on the dummy driver");
+    }
 }
 
 // A failed load keeps its slot named, as the engine's callers expect; the
 // harness frees such slots so the table never fills up.
 void FreeOrphans() {
-  for (int id = voDraw::kFirstFreeObject; id < voDraw::kObjectCount; ++id) {
-    voDraw::SpriteObject& r = voDraw::objectTable[id];
-    if (r.name[0] != '\0' && r.surface == nullptr) voDraw::ClearRecord(&r);
-  }
+    for (int id = voDraw::kFirstFreeObject; id < voDraw::kObjectCount; ++id) {
+        voDraw::SpriteObject& r = voDraw::objectTable[id];
+        if (r.name[0] != '\0' && r.surface == nullptr) voDraw::ClearRecord(&r);
+    }
 }
 
 // One BMP with a header of the given size (40: BITMAPINFOHEADER, 108: V4,
 // 124: V5, 12: OS/2 core), its fields listed for the mutations.
 fuzz::Seed Bmp(const char* name, int headerSize, int width, int height, int bits, int compression,
                int colours, const fuzz::Bytes& body) {
-  fuzz::Seed seed{name, {}, {}};
-  fuzz::Bytes& b = seed.bytes;
-  const bool core = headerSize == 12;
-  const uint32_t paletteBytes = static_cast<uint32_t>(colours * (core ? 3 : 4));
-  const bool masks = compression == 3 && headerSize == 40;
-  const uint32_t offset = 14 + headerSize + paletteBytes + (masks ? 12 : 0);
-  b = {'B', 'M'};
-  seed.fields.push_back({b.size(), 4});
-  fuzz::Put32(&b, offset + static_cast<uint32_t>(body.size()));
-  fuzz::Put32(&b, 0);
-  seed.fields.push_back({b.size(), 4});
-  fuzz::Put32(&b, offset);
-  seed.fields.push_back({b.size(), 4});
-  fuzz::Put32(&b, static_cast<uint32_t>(headerSize));
-  if (core) {
-    seed.fields.push_back({b.size(), 2});
-    fuzz::Put16(&b, static_cast<uint32_t>(width));
-    seed.fields.push_back({b.size(), 2});
-    fuzz::Put16(&b, static_cast<uint32_t>(height));
-    fuzz::Put16(&b, 1);
-    seed.fields.push_back({b.size(), 2});
-    fuzz::Put16(&b, static_cast<uint32_t>(bits));
-  } else {
+    fuzz::Seed seed{name, {}, {}};
+    fuzz::Bytes& b = seed.bytes;
+    const bool core = headerSize == 12;
+    const uint32_t paletteBytes = static_cast<uint32_t>(colours * (core ? 3 : 4));
+    const bool masks = compression == 3 && headerSize == 40;
+    const uint32_t offset = 14 + headerSize + paletteBytes + (masks ? 12 : 0);
+    b = {'B', 'M'};
     seed.fields.push_back({b.size(), 4});
-    fuzz::Put32(&b, static_cast<uint32_t>(width));
-    seed.fields.push_back({b.size(), 4});
-    fuzz::Put32(&b, static_cast<uint32_t>(height));
-    fuzz::Put16(&b, 1);
-    seed.fields.push_back({b.size(), 2});
-    fuzz::Put16(&b, static_cast<uint32_t>(bits));
-    seed.fields.push_back({b.size(), 4});
-    fuzz::Put32(&b, static_cast<uint32_t>(compression));
-    seed.fields.push_back({b.size(), 4});
-    fuzz::Put32(&b, static_cast<uint32_t>(body.size()));
-    fuzz::Put32(&b, 2835);
-    fuzz::Put32(&b, 2835);
-    seed.fields.push_back({b.size(), 4});
-    fuzz::Put32(&b, static_cast<uint32_t>(colours));
+    fuzz::Put32(&b, offset + static_cast<uint32_t>(body.size()));
     fuzz::Put32(&b, 0);
-    if (headerSize > 40 || masks) {
-      // Red, green, blue (and alpha) masks of a 5-6-5 picture; the rest of
-      // a V4/V5 header stays zero.
-      fuzz::Put32(&b, 0xF800);
-      fuzz::Put32(&b, 0x07E0);
-      fuzz::Put32(&b, 0x001F);
-      if (headerSize > 40) {
+    seed.fields.push_back({b.size(), 4});
+    fuzz::Put32(&b, offset);
+    seed.fields.push_back({b.size(), 4});
+    fuzz::Put32(&b, static_cast<uint32_t>(headerSize));
+    if (core) {
+        seed.fields.push_back({b.size(), 2});
+        fuzz::Put16(&b, static_cast<uint32_t>(width));
+        seed.fields.push_back({b.size(), 2});
+        fuzz::Put16(&b, static_cast<uint32_t>(height));
+        fuzz::Put16(&b, 1);
+        seed.fields.push_back({b.size(), 2});
+        fuzz::Put16(&b, static_cast<uint32_t>(bits));
+    } else {
+        seed.fields.push_back({b.size(), 4});
+        fuzz::Put32(&b, static_cast<uint32_t>(width));
+        seed.fields.push_back({b.size(), 4});
+        fuzz::Put32(&b, static_cast<uint32_t>(height));
+        fuzz::Put16(&b, 1);
+        seed.fields.push_back({b.size(), 2});
+        fuzz::Put16(&b, static_cast<uint32_t>(bits));
+        seed.fields.push_back({b.size(), 4});
+        fuzz::Put32(&b, static_cast<uint32_t>(compression));
+        seed.fields.push_back({b.size(), 4});
+        fuzz::Put32(&b, static_cast<uint32_t>(body.size()));
+        fuzz::Put32(&b, 2835);
+        fuzz::Put32(&b, 2835);
+        seed.fields.push_back({b.size(), 4});
+        fuzz::Put32(&b, static_cast<uint32_t>(colours));
         fuzz::Put32(&b, 0);
-        b.resize(14 + static_cast<size_t>(headerSize), 0);
-      }
+        if (headerSize > 40 || masks) {
+            // Red, green, blue (and alpha) masks of a 5-6-5 picture; the rest of
+            // a V4/V5 header stays zero.
+            fuzz::Put32(&b, 0xF800);
+            fuzz::Put32(&b, 0x07E0);
+            fuzz::Put32(&b, 0x001F);
+            if (headerSize > 40) {
+                fuzz::Put32(&b, 0);
+                b.resize(14 + static_cast<size_t>(headerSize), 0);
+            }
+        }
     }
-  }
-  for (int i = 0; i < colours; ++i) {
-    b.push_back(static_cast<uint8_t>(i * 37));
-    b.push_back(static_cast<uint8_t>(i * 91));
-    b.push_back(static_cast<uint8_t>(255 - i));
-    if (!core) b.push_back(0);
-  }
-  b.insert(b.end(), body.begin(), body.end());
-  return seed;
+    for (int i = 0; i < colours; ++i) {
+        b.push_back(static_cast<uint8_t>(i * 37));
+        b.push_back(static_cast<uint8_t>(i * 91));
+        b.push_back(static_cast<uint8_t>(255 - i));
+        if (!core) b.push_back(0);
+    }
+    b.insert(b.end(), body.begin(), body.end());
+    return seed;
 }
 
 // Rows of a picture, each padded to four bytes, filled with a pattern kept
 // inside a palette of `mask` + 1 colours.
 fuzz::Bytes Rows(int width, int height, int bits, uint8_t mask = 0xFF) {
-  const size_t row = static_cast<size_t>((width * bits + 31) / 32) * 4;
-  fuzz::Bytes body(row * static_cast<size_t>(height < 0 ? -height : height));
-  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7 + 3) & mask;
-  return body;
+    const size_t row = static_cast<size_t>((width * bits + 31) / 32) * 4;
+    fuzz::Bytes body(row * static_cast<size_t>(height < 0 ? -height : height));
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7 + 3) & mask;
+    return body;
 }
 
 }  // namespace
@@ -111,39 +111,41 @@ fuzz::Bytes Rows(int width, int height, int bits, uint8_t mask = 0xFF) {
 namespace fuzz {
 
 std::vector<Seed> Seeds() {
-  // RLE8 of a 4 × 2 picture: a run, literal pixels, end of line, end of picture.
-  const Bytes rle8 = {4, 1, 0, 0, 0, 4, 2, 3, 4, 5, 0, 1};
-  const Bytes rle4 = {4, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 1};
-  return {
-      Bmp("24bit", 40, 5, 3, 24, 0, 0, Rows(5, 3, 24)),
-      Bmp("32bit_top_down", 40, 3, -4, 32, 0, 0, Rows(3, -4, 32)),
-      Bmp("8bit_palette", 40, 6, 2, 8, 0, 16, Rows(6, 2, 8, 0x0F)),
-      Bmp("4bit_palette", 40, 7, 3, 4, 0, 16, Rows(7, 3, 4)),
-      Bmp("1bit_palette", 40, 9, 2, 1, 0, 2, Rows(9, 2, 1)),
-      Bmp("rle8", 40, 4, 2, 8, 1, 8, rle8),
-      Bmp("rle4", 40, 4, 2, 4, 2, 8, rle4),
-      Bmp("16bit_bitfields", 40, 4, 3, 16, 3, 0, Rows(4, 3, 16)),
-      Bmp("v4_header", 108, 4, 2, 16, 3, 0, Rows(4, 2, 16)),
-      Bmp("os2_core", 12, 3, 3, 8, 0, 4, Rows(3, 3, 8, 0x03)),
-  };
+    // RLE8 of a 4 × 2 picture: a run, literal pixels, end of line, end of picture.
+    const Bytes rle8 = {4, 1, 0, 0, 0, 4, 2, 3, 4, 5, 0, 1};
+    const Bytes rle4 = {4, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 1};
+    return {
+        Bmp("24bit", 40, 5, 3, 24, 0, 0, Rows(5, 3, 24)),
+        Bmp("32bit_top_down", 40, 3, -4, 32, 0, 0, Rows(3, -4, 32)),
+        Bmp("8bit_palette", 40, 6, 2, 8, 0, 16, Rows(6, 2, 8, 0x0F)),
+        Bmp("4bit_palette", 40, 7, 3, 4, 0, 16, Rows(7, 3, 4)),
+        Bmp("1bit_palette", 40, 9, 2, 1, 0, 2, Rows(9, 2, 1)),
+        Bmp("rle8", 40, 4, 2, 8, 1, 8, rle8),
+        Bmp("rle4", 40, 4, 2, 4, 2, 8, rle4),
+        Bmp("16bit_bitfields", 40, 4, 3, 16, 3, 0, Rows(4, 3, 16)),
+        Bmp("v4_header", 108, 4, 2, 16, 3, 0, Rows(4, 2, 16)),
+        Bmp("os2_core", 12, 3, 3, 8, 0, 4, Rows(3, 3, 8, 0x03)),
+    };
 }
 
-std::vector<Bytes> Regressions() { return {}; }
+std::vector<Bytes> Regressions() {
+    return {};
+}
 
 }  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SetUp();
-  const std::string name = fuzz::WriteScratch("p.bmp", data, size);
-  const int id = voDraw::LoadObject(name.c_str(), 1);
-  if (id != 0) {
-    const voDraw::SpriteObject& r = voDraw::objectTable[id];
-    if (r.surface == nullptr || r.surface->width != r.width || r.surface->height != r.height) {
-      fuzz::Fail("a loaded picture's record does not match its surface");
+    SetUp();
+    const std::string name = fuzz::WriteScratch("p.bmp", data, size);
+    const int id = voDraw::LoadObject(name.c_str(), 1);
+    if (id != 0) {
+        const voDraw::SpriteObject& r = voDraw::objectTable[id];
+        if (r.surface == nullptr || r.surface->width != r.width || r.surface->height != r.height) {
+            fuzz::Fail("a loaded picture's record does not match its surface");
+        }
+        fuzz::Accepted();
+        voDraw::ReleaseObject(id);
     }
-    fuzz::Accepted();
-    voDraw::ReleaseObject(id);
-  }
-  FreeOrphans();
-  return 0;
+    FreeOrphans();
+    return 0;
 }

@@ -15,40 +15,41 @@ namespace {
 platform::BoxCapture boxes;
 
 void SetUp() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  platform::SetBoxCapture(&boxes);
-  if (!platform::CreateMainWindow("fuzz", 800, 600) || voDraw::Screen(800, 600, 1) != 1) {
-    fuzz::Fail("no display on the dummy driver");
-  }
+    static bool done = false;
+    if (done) return;
+    done = true;
+    platform::SetBoxCapture(&boxes);
+    if (!platform::CreateMainWindow("fuzz", 800, 600) || voDraw::Screen(800, 600, 1) != 1) {
+        fuzz::Fail("no display on the dummy driver");
+    }
 }
 
 void FreeOrphans() {
-  for (int id = voDraw::kFirstFreeObject; id < voDraw::kObjectCount; ++id) {
-    voDraw::SpriteObject& r = voDraw::objectTable[id];
-    if (r.name[0] != '\0' && r.surface == nullptr) voDraw::ClearRecord(&r);
-  }
+    for (int id = voDraw::kFirstFreeObject; id < voDraw::kObjectCount; ++id) {
+        voDraw::SpriteObject& r = voDraw::objectTable[id];
+        if (r.name[0] != '\0' && r.surface == nullptr) voDraw::ClearRecord(&r);
+    }
 }
 
 // Entry: width, height (16 bits each), the zero-ended name, 5-5-5 pixels.
 void Entry(fuzz::Seed* seed, const char* name, int width, int height) {
-  fuzz::Bytes& b = seed->bytes;
-  seed->fields.push_back({b.size(), 2});
-  fuzz::Put16(&b, static_cast<uint32_t>(width));
-  seed->fields.push_back({b.size(), 2});
-  fuzz::Put16(&b, static_cast<uint32_t>(height));
-  fuzz::PutText(&b, name);
-  for (int i = 0; i < width * height; ++i) fuzz::Put16(&b, static_cast<uint32_t>(i * 1237 + 1) & 0x7FFF);
+    fuzz::Bytes& b = seed->bytes;
+    seed->fields.push_back({b.size(), 2});
+    fuzz::Put16(&b, static_cast<uint32_t>(width));
+    seed->fields.push_back({b.size(), 2});
+    fuzz::Put16(&b, static_cast<uint32_t>(height));
+    fuzz::PutText(&b, name);
+    for (int i = 0; i < width * height; ++i)
+        fuzz::Put16(&b, static_cast<uint32_t>(i * 1237 + 1) & 0x7FFF);
 }
 
 // Checks a loaded slot against its surface.
 void CheckLoaded(int id) {
-  const voDraw::SpriteObject& r = voDraw::objectTable[id];
-  if (r.surface == nullptr || r.surface->width != r.width || r.surface->height != r.height ||
-      r.packed != 1) {
-    fuzz::Fail("a packed picture's record does not match its surface");
-  }
+    const voDraw::SpriteObject& r = voDraw::objectTable[id];
+    if (r.surface == nullptr || r.surface->width != r.width || r.surface->height != r.height ||
+        r.packed != 1) {
+        fuzz::Fail("a packed picture's record does not match its surface");
+    }
 }
 
 }  // namespace
@@ -56,31 +57,33 @@ void CheckLoaded(int id) {
 namespace fuzz {
 
 std::vector<Seed> Seeds() {
-  Seed three{"three_entries", {}, {}};
-  Entry(&three, "A.BMP", 3, 2);
-  Entry(&three, "SUB\\B.BMP", 1, 1);
-  Entry(&three, "C.BMP", 4, 3);
-  Seed one{"one_entry", {}, {}};
-  Entry(&one, "C.BMP", 5, 5);
-  return {three, one};
+    Seed three{"three_entries", {}, {}};
+    Entry(&three, "A.BMP", 3, 2);
+    Entry(&three, "SUB\\B.BMP", 1, 1);
+    Entry(&three, "C.BMP", 4, 3);
+    Seed one{"one_entry", {}, {}};
+    Entry(&one, "C.BMP", 5, 5);
+    return {three, one};
 }
 
-std::vector<Bytes> Regressions() { return {}; }
+std::vector<Bytes> Regressions() {
+    return {};
+}
 
 }  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SetUp();
-  const std::string name = fuzz::WriteScratch("p.pak", data, size);
-  voDraw::SetPackFile(name.c_str());
-  // The last entry is found by walking past every other one.
-  const int id = voDraw::LoadPack("c.bmp", 1);
-  if (id != 0) {
-    CheckLoaded(id);
-    fuzz::Accepted();
-    if (voDraw::SwapPack("A.bmp", id, 1) == id) CheckLoaded(id);
-    voDraw::ReleaseObject(id);
-  }
-  FreeOrphans();
-  return 0;
+    SetUp();
+    const std::string name = fuzz::WriteScratch("p.pak", data, size);
+    voDraw::SetPackFile(name.c_str());
+    // The last entry is found by walking past every other one.
+    const int id = voDraw::LoadPack("c.bmp", 1);
+    if (id != 0) {
+        CheckLoaded(id);
+        fuzz::Accepted();
+        if (voDraw::SwapPack("A.bmp", id, 1) == id) CheckLoaded(id);
+        voDraw::ReleaseObject(id);
+    }
+    FreeOrphans();
+    return 0;
 }
