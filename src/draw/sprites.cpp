@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/display.h"
 #include "draw/pack.h"
 #include "platform/files.h"
 #include "platform/surface.h"
@@ -180,6 +181,8 @@ void CopyObjectKey(int destination, int source) {
 }
 
 void RestoreAll() {
+    // The window itself is never lost; the back buffer and the internal objects are.
+    if (backSurface != nullptr && platform::IsLost(backSurface)) platform::Restore(backSurface);
     for (int id = 0; id < kFirstFreeObject; ++id) {
         if (objectTable[id].surface != nullptr && platform::IsLost(objectTable[id].surface)) {
             platform::Restore(objectTable[id].surface);

@@ -60,6 +60,15 @@ TEST_F(Presentation, FadeOutAndInShowTheirTenFrames) {
     }
 }
 
+TEST_F(Presentation, LostBackBufferIsRestoredByThePresentation) {
+    voDraw::FillWhite(0, 0, 800, 600);
+    platform::SetLost(voDraw::backSurface, true);
+    voDraw::Present();
+    EXPECT_FALSE(platform::IsLost(voDraw::backSurface));
+    voDraw::FillWhite(0, 0, 1, 1);
+    EXPECT_EQ(Back(0, 0), 0xFFFFu);
+}
+
 TEST_F(Presentation, FadeWithoutPatternStepsWithoutDrawing) {
     voDraw::FillWhite(0, 0, 800, 600);
     voDraw::FadeOut();
