@@ -2,8 +2,10 @@
 
 #include "draw/bmp_builder.h"
 #include "draw/display_fixture.h"
+#include "platform/events.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
+#include "system/shell.h"
 
 namespace {
 
@@ -118,6 +120,27 @@ TEST_F(Presentation, ViewerScrollsClampsAndTakesTheKeys) {
     EXPECT_EQ(voDraw::viewerOn, 0);
     voSystem::KeyDown(VK_DOWN);
     EXPECT_EQ(voSystem::keyDown, VK_DOWN);
+
+    // Escape still ends the game while the viewer is on.
+    voDraw::ToggleViewer();
+    voSystem::KeyDown(27);
+    EXPECT_EQ(voSystem::closeState, 2);
+}
+
+TEST_F(Presentation, LatchesReadNothingDuringAFade) {
+    voDraw::FadeIn();
+    // The key goes down through the queue, as the window reports it.
+    platform::PostMessage(WM_KEYDOWN, VK_UP, 0);
+    platform::Message message;
+    while (platform::TakeMessage(&message)) {
+    }
+    ASSERT_TRUE(platform::KeyIsDown(VK_UP));
+    int32_t latch = 0;
+    PollKey(VK_UP, &latch);
+    EXPECT_EQ(latch, 0);
+    for (int n = 0; n < 10; ++n) voDraw::Present();
+    PollKey(VK_UP, &latch);
+    EXPECT_EQ(latch, 1);  // held throughout: pushed on the first poll after
 }
 
 }  // namespace
