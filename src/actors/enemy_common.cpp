@@ -6,6 +6,7 @@
 #include "actors/enemy_d.h"
 #include "actors/heading.h"
 #include "stage/stage_files.h"
+#include "stage/truncate.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ bool ProbeBlocked(int sx, int sy, int dx, int dy) {
 }  // namespace
 
 EnemyBlocks ProbeEnemyTerrain(float x, float y) {
-    const int sx = static_cast<int>(x - kFieldLeft);
-    const int sy = static_cast<int>(y - kFieldTop);
+    const int sx = Truncate(x - kFieldLeft);
+    const int sy = Truncate(y - kFieldTop);
     EnemyBlocks b{};
     for (int dx = 0; dx <= 48; dx += 12) {
         b.up = b.up || ProbeBlocked(sx, sy, dx, 0);
@@ -65,8 +66,7 @@ void RegisterEnemySpawners() {
 }
 
 // Asked by the party for each member's next position, kinds A, B, C, D.
-int EnemyContactSum(float x, float y, int m)
-{
+int EnemyContactSum(float x, float y, int m) {
     return EnemyTouchesMemberA(x, y, m) + EnemyTouchesMemberB(x, y, m) +
            EnemyTouchesMemberC(x, y, m) + EnemyTouchesMemberD(x, y, m);
 }

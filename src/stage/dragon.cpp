@@ -9,6 +9,7 @@
 #include "stage/hero.h"
 #include "stage/projectiles.h"
 #include "stage/stage_assets.h"
+#include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "text/fonts.h"
 
@@ -433,7 +434,7 @@ void RunDragon() {
     Wings();
     RunPhase();
     d.headRow = d.headX > d.wingsX + 210 ? 1 : 0;
-    voDraw::Draw(static_cast<int>(d.wingsX) + 150, 168, sheets.dragonShadow, 0, 0, 260, 80);
+    voDraw::Draw(Truncate(d.wingsX) + 150, 168, sheets.dragonShadow, 0, 0, 260, 80);
     DebugPrint(200, 290,
                "\x83\x68\x83\x89\x83\x53\x83\x93\x82\xcc"
                "HP=%d",  // ドラゴンのHP=
@@ -442,14 +443,14 @@ void RunDragon() {
 
 void DrawDragonRear() {
     if (d.phase == 0 || d.blinkOff) return;
-    voDraw::Draw(static_cast<int>(d.wingsX), static_cast<int>(d.wingsY),
-                 sheets.dragonWings[wingPicture], 0, 0, 600, 250);
+    voDraw::Draw(Truncate(d.wingsX), Truncate(d.wingsY), sheets.dragonWings[wingPicture], 0, 0, 600,
+                 250);
 }
 
 void DrawDragonFront() {
     if (d.phase == 0) return;
-    const int hx = static_cast<int>(d.headX);
-    const int hy = static_cast<int>(d.headY);
+    const int hx = Truncate(d.headX);
+    const int hy = Truncate(d.headY);
     if (!d.blinkOff) {
         const int left = 180 * d.headColumn;
         const int top = 250 * d.headRow;

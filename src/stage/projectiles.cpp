@@ -9,6 +9,7 @@
 #include "stage/hero.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
+#include "stage/truncate.h"
 #include "system/frame_clock.h"
 
 Projectile projectileTable[kProjectileRecords];
@@ -59,8 +60,8 @@ int ArrowColumn(int angle) {
 // side. Outside the map is open ground: the screen test removes such
 // projectiles.
 bool HitsTerrain(const Projectile& p, int size) {
-    const int sx = static_cast<int>(p.x - kFieldLeft);
-    const int sy = static_cast<int>(p.y - kFieldTop);
+    const int sx = Truncate(p.x - kFieldLeft);
+    const int sy = Truncate(p.y - kFieldTop);
     const int step = size / 4;
     for (int d = 0; d <= size; d += step) {
         if (TerrainBlocked(sx + d, sy, false) || TerrainBlocked(sx + d, sy + size, false))
@@ -88,8 +89,8 @@ void UpdateAndDraw(Projectile& p) {
         p.x += frameTime * p.vx;
         p.y += frameTime * p.vy;
     }
-    const int sx = static_cast<int>(scrollX);
-    const int sy = static_cast<int>(scrollY);
+    const int sx = Truncate(scrollX);
+    const int sy = Truncate(scrollY);
     if (p.y - sy > p.size + 600 || p.y - sy < -p.size || p.x - sx > p.size + 800 ||
         p.x - sx < -p.size)
         p.inUse = 0;
@@ -116,8 +117,8 @@ void UpdateAndDraw(Projectile& p) {
     }
     const int sheetIds[3] = {sheets.arrows, sheets.fireball, sheets.breath};
     const int s = p.size;
-    voDraw::Draw(static_cast<int>(p.x) - sx, static_cast<int>(p.y) - sy, sheetIds[p.sheet],
-                 s * p.column, s * p.row, s * p.column + s, s * p.row + s);
+    voDraw::Draw(Truncate(p.x) - sx, Truncate(p.y) - sy, sheetIds[p.sheet], s * p.column, s * p.row,
+                 s * p.column + s, s * p.row + s);
 }
 
 bool Strikes(const Projectile& p, float centreX, float centreY) {
@@ -157,7 +158,7 @@ void FireProjectile(float x, float y, int kind, float targetX, float targetY) {
     if (kind != kBreath) {
         const float dx = kind == kArrow ? (hero.x + 43) - (x - scrollX) : (targetX + 48) - (x + 28);
         const float dy = kind == kArrow ? (hero.y + 43) - (y - scrollY) : (targetY + 48) - (y + 28);
-        angle = static_cast<int>(HeadingTo(dx, dy) * 57.29579143313326);
+        angle = Truncate(HeadingTo(dx, dy) * 57.29579143313326);
     }
     for (int i = 0; i < kProjectileRecords; ++i)
         if (LaunchProjectile(i, x, y, angle, rules->size, kind)) return;
