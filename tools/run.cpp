@@ -205,12 +205,9 @@ void WriteItems(std::FILE* out) {
     std::fprintf(out, "]");
 }
 
-int FlyingProjectiles() {
-    return 0;
-}
-
 void WriteDragon(std::FILE* out) {
-    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", 0, 0, 0);
+    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase,
+                 dragon.step, dragon.dragonHp);
 }
 
 bool WriteDump(const std::string& path, long frame) {
