@@ -103,6 +103,13 @@ void BuildRuns(Surface* s) {
             if (x == s->width) break;
             const int start = x;
             while (x < s->width && !IsKey<uint32_t>(row[x] & colour, s->keyLow, span)) ++x;
+            // Each span's start and length go into the stream before its pixels.
+            if constexpr (sizeof(T) == 2) {
+                packed.push_back(static_cast<T>(start));
+                packed.push_back(static_cast<T>(x - start));
+            } else {
+                packed.push_back(static_cast<T>(start | ((x - start) << 16)));
+            }
             s->runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x - start),
                                static_cast<uint32_t>(packed.size())});
             packed.insert(packed.end(), row + start, row + x);
@@ -111,6 +118,7 @@ void BuildRuns(Surface* s) {
         const int count = static_cast<int>(s->runs.size() - s->rowRunStart[y]);
         if (count > 0 && opaque < count * kDenseRunLength) s->rowDense[y] = 1;
     }
+    s->denseRows = static_cast<int>(std::count(s->rowDense.begin(), s->rowDense.end(), 1));
     s->rowRunStart[s->height] = static_cast<uint32_t>(s->runs.size());
     s->runPixels.resize(packed.size() * sizeof(T));
     if (!packed.empty()) std::memcpy(s->runPixels.data(), packed.data(), s->runPixels.size());
@@ -121,6 +129,30 @@ void BuildRuns(Surface* s) {
 template <typename T>
 inline void CopyRun(T* __restrict d, const T* __restrict s, int n) {
     std::memcpy(d, s, static_cast<size_t>(n) * sizeof(T));
+}
+
+// Whole rows of a picture without dense rows: one stream of span headers
+// and pixels, kept out of line so its few values stay in registers across the
+// memcpy calls.
+template <typename T>
+__attribute__((noinline)) void CopyWholeRows(uint8_t* dstRow, size_t dstPitch, int x,
+                                             const T* stream, const uint32_t* rowStart, int rows) {
+    constexpr int kHeader = sizeof(T) == 2 ? 2 : 1;
+    for (int i = 0; i < rows; ++i, dstRow += dstPitch) {
+        T* d = reinterpret_cast<T*>(dstRow) + x;
+        for (uint32_t n = rowStart[i + 1] - rowStart[i]; n > 0; --n) {
+            uint32_t start, length;
+            if constexpr (kHeader == 2) {
+                start = stream[0];
+                length = stream[1];
+            } else {
+                start = stream[0] & 0xFFFF;
+                length = stream[0] >> 16;
+            }
+            std::memcpy(d + start, stream + kHeader, length * sizeof(T));
+            stream += kHeader + length;
+        }
+    }
 }
 
 template <typename T>
@@ -141,6 +173,13 @@ void KeyedBlitFast(Surface* dst, int x, int y, Surface* src, const SurfaceRect& 
     const uint32_t* rowStart = src->rowRunStart.data();
     const uint8_t* dense = src->rowDense.data();
     const T* packed = reinterpret_cast<const T*>(src->runPixels.data());
+    if (whole && src->denseRows == 0) {
+        if (rowStart[r.bottom] == rowStart[r.top]) return;
+        constexpr int kHeader = sizeof(T) == 2 ? 2 : 1;
+        CopyWholeRows<T>(dstRow, dstPitch, x, packed + runs[rowStart[r.top]].offset - kHeader,
+                         rowStart + r.top, r.bottom - r.top);
+        return;
+    }
     for (int row = r.top; row < r.bottom; ++row, dstRow += dstPitch) {
         const T* s = reinterpret_cast<const T*>(srcBase + row * srcPitch);
         T* d = reinterpret_cast<T*>(dstRow) + x - left;

@@ -64,6 +64,7 @@ struct Surface {
     std::vector<OpaqueRun> runs;
     std::vector<uint8_t> runPixels;
     std::vector<uint8_t> rowDense;  // 1: the row is copied with a select loop
+    int denseRows;
 };
 
 // The emulated desktop: 5-6-5 by default, X8R8G8B8 with VO_DISPLAY_DEPTH=32.

@@ -65,8 +65,13 @@ TEST(Surface, KeyedAndPlainCopiesMatchTheReference) {
                             static_cast<size_t>(fast->pitch) * fast->height);
                 const int left = rng() % 97;
                 const int top = rng() % 61;
-                const SurfaceRect r{left, top, left + static_cast<int>(rng() % (98 - left)),
-                                    top + static_cast<int>(rng() % (62 - top))};
+                SurfaceRect r{left, top, left + static_cast<int>(rng() % (98 - left)),
+                              top + static_cast<int>(rng() % (62 - top))};
+                if (round % 3 == 0) {
+                    // Whole rows take their own path.
+                    r.left = 0;
+                    r.right = 97;
+                }
                 const int x = rng() % (121 - (r.right - r.left));
                 const int y = rng() % (81 - (r.bottom - r.top));
                 const bool keyed = round % 4 != 3;
