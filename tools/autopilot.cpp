@@ -7,7 +7,8 @@
 // It walks the hero along the terrain from screen to screen on the one road
 // to the boss screen, calls the party, and flings a waiting companion at an
 // enemy whenever one stands in line with it. It stops once the dragon's
-// entrance is over, or after N frames. Prints the last frame played; the
+// entrance is over (exit status 0), or when the hero has died or N frames
+// have passed (exit status 3). Prints the last frame played; the
 // defeats file lists the frames in which an enemy was defeated, the trace
 // prints the state every K frames and at every lost hit point.
 #include <cmath>
@@ -401,6 +402,7 @@ int main(int argc, char** argv) {
         }
         if (dragon.phase >= 2 && entranceOver == 0) entranceOver = frame;
         if (entranceOver && frame >= entranceOver + 30) break;
+        if (hero.hitPoints <= 0) break;  // this play is lost
     }
     if (!WriteText(keysPath, keys.script)) return 1;
     if (defeatsPath != nullptr && !WriteText(defeatsPath, defeats)) return 1;
@@ -409,5 +411,5 @@ int main(int argc, char** argv) {
                      dragon.phase);
     }
     std::printf("%ld\n", frame);
-    return 0;
+    return entranceOver && hero.hitPoints > 0 ? 0 : 3;
 }

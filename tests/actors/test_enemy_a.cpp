@@ -2,6 +2,7 @@
 // attack. Kind C shares the steps; its differences are in test_enemy_c.cpp.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "actors/enemy_world.h"
@@ -134,6 +135,25 @@ TEST_F(EnemyA_, SensesTheHeroFirstAndNeverGivesUp) {
         for (int f = 0; f < 300; ++f) Frame();
         EXPECT_EQ(e.state, 2) << c.heroDistance;
     }
+}
+
+// A new wander cycle sets the velocity from the heading of the last step,
+// kept in degrees but taken as radians; a chase begun in that frame moves
+// by it once before aiming at its target.
+TEST_F(EnemyA_, FirstChaseStepUsesTheWanderHeadingAsRadians) {
+    EnemyA& e = Wanderer();
+    e.heading = 90;  // the last step went down
+    hero.x = 500;    // in range, to the right
+    hero.y = 300;
+    Frame();
+    ASSERT_EQ(e.state, 2);
+    EXPECT_FLOAT_EQ(e.vx, 50 * std::cos(90.0f));
+    EXPECT_FLOAT_EQ(e.vy, 50 * std::sin(90.0f));
+    const float x = e.x, y = e.y;
+    Frame();
+    EXPECT_NEAR(e.x - x, voSystem::frameTime * 50 * std::cos(90.0f), 1e-4);
+    EXPECT_NEAR(e.y - y, voSystem::frameTime * 50 * std::sin(90.0f), 1e-4);
+    EXPECT_GT(e.vx, 0);  // now aimed at the hero
 }
 
 TEST_F(EnemyA_, GoneMembersAreNoOnesTarget) {
