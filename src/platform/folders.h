@@ -14,7 +14,4 @@ bool ListFiles(const char* cp932Folder, std::vector<std::string>* cp932Names);
 // False when the file was not there or could not be removed.
 bool RemoveFile(const char* cp932Path);
 
-// Sleeps until the display's next refresh begins (its rate, else 60 Hz).
-void WaitForVerticalBlank();
-
 }  // namespace platform
