@@ -14,6 +14,9 @@ constexpr char kTooLong[] =
 constexpr char kTooMany[] =
     "\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4e\x83\x67\x90\x94\x82\xaa\x91\xbd\x89\xdf\x82\xac"
     "\x82\xdc\x82\xb7";  // オブジェクト数が多過ぎます
+constexpr char kNoSprite[] =
+    "\x83\x58\x83\x76\x83\x89\x83\x43\x83\x67\x82\xf0\x8d\xec\x90\xac\x82\xc5\x82\xab\x82\xdc"
+    "\x82\xb9\x82\xf1";  // スプライトを作成できません
 constexpr char kNoBmp[] =
     "voDraw::LoadObject : BMP\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x93\xc7\x82\xdd\x8d\x9e"
     "\x82\xdf\x82\xdc\x82\xb9\x82\xf1";  // BMPファイルを読み込めません
@@ -63,7 +66,12 @@ TEST_F(Sprites, SlotsNamesAndAFullTable) {
     EXPECT_EQ(voDraw::LoadObject(thirtyOne.c_str(), 2), 0);
     EXPECT_EQ(LastBox(), kTooLong);
 
-    for (int id = 7; id < voDraw::kObjectCount; ++id) ASSERT_EQ(voDraw::CreateObject(1, 1, 2), id);
+    // Sizes no surface can have; the slot stays reserved as with a failed load.
+    for (const auto& [w, h] : {std::pair{0, 5}, std::pair{5, -1}, std::pair{65536, 1}}) {
+        EXPECT_EQ(voDraw::CreateObject(w, h, 2), 0);
+        EXPECT_EQ(LastBox(), std::string("voDraw::CreateObject : ") + kNoSprite);
+    }
+    for (int id = 10; id < voDraw::kObjectCount; ++id) ASSERT_EQ(voDraw::CreateObject(1, 1, 2), id);
     EXPECT_EQ(voDraw::LoadObject(name.c_str(), 2), 0);
     EXPECT_EQ(LastBox(), std::string("voDraw::LoadObject : ") + kTooMany);
     EXPECT_EQ(voDraw::CreateObject(1, 1, 2), 0);
