@@ -220,7 +220,7 @@ void Animate(EnemyA& e) {
 
 void PrintDebug(const EnemyA& e) {
     if (e.state == kEnemyActive) DebugPrint(0, 0, "%s", DirectionOf(e.moveCode).word);
-    if (e.state == 2) DebugPrint(0, 0, "\x92\xc7\x8f\x5d");  // 追従
+    if (e.state == kEnemyChasing) DebugPrint(0, 0, "\x92\xc7\x8f\x5d");  // 追従
     DebugPrint(0, 20, "act=%d", e.act);
 }
 
@@ -232,7 +232,7 @@ void EnemyBehaviour(EnemyA& e, const FighterRules& rules) {
         case kEnemyActive:
             Wander(e, blocked);
             break;
-        case 2:
+        case kEnemyChasing:
             Chase(e, blocked);
             break;
         case kEnemyDefeated:
@@ -248,7 +248,7 @@ void EnemyBehaviour(EnemyA& e, const FighterRules& rules) {
 }
 
 void EnemySense(EnemyA& e, const FighterRules& rules) {
-    if (e.state == kEnemyFree || e.state == kEnemyHeld || e.state == 80 ||
+    if (e.state == kEnemyFree || e.state == kEnemyHeld || e.state == kEnemyAppearing ||
         e.state == kEnemyDefeated)
         return;
     // Targets are tried in order; the first in range ends the search and
@@ -271,7 +271,7 @@ void EnemySense(EnemyA& e, const FighterRules& rules) {
     bool any = false;
     for (int f : e.targetInRange) any = any || f == 1;
     if (any) {
-        e.state = 2;
+        e.state = kEnemyChasing;
     } else if (rules.givesUpChase) {
         e.state = kEnemyActive;
     }
@@ -279,7 +279,7 @@ void EnemySense(EnemyA& e, const FighterRules& rules) {
 
 void EnemyAttack(EnemyA& e) {
     // Only a chasing fighter attacks, so its row is one of the four facings.
-    if (e.state != 2 || e.act != 2 || (e.animIndex != 6 && e.animIndex != 7)) return;
+    if (e.state != kEnemyChasing || e.act != 2 || (e.animIndex != 6 && e.animIndex != 7)) return;
     const Strike& s = kStrikes[e.row];
     const float ax = e.x - scrollX + s.offsetX - 24;
     const float ay = e.y - scrollY + s.offsetY - 24;
@@ -317,7 +317,7 @@ void SpawnFighter(EnemyA (&table)[kEnemyRecords], int index, float x, float y) {
     }
     e.x = x;
     e.y = y;
-    e.state = 80;
+    e.state = kEnemyAppearing;
 }
 
 void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules) {

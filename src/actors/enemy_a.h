@@ -32,6 +32,10 @@ struct EnemyA {
     float decoyTimer, decoyDuration, decoyRange, decoyX, decoyY;
 };
 
+// The fighters' own states besides those every kind has.
+constexpr int kEnemyChasing = 2;
+constexpr int kEnemyAppearing = 80;
+
 // What sets kind C apart from kind A.
 struct FighterRules {
     int spriteKind;
