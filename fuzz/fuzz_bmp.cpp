@@ -129,7 +129,9 @@ std::vector<Seed> Seeds() {
 }
 
 std::vector<Bytes> Regressions() {
-    return {};
+    // A run-length picture of 30000 x 30000 that ends at once: it was decoded
+    // into almost a gigabyte from 60 bytes.
+    return {Bmp("rle8_bomb", 40, 30000, 30000, 8, 1, 1, {0, 1}).bytes};
 }
 
 }  // namespace fuzz
