@@ -330,3 +330,56 @@ TEST_F(MoreEffects, RowMembers) {
 }
 
 }  // namespace
+
+namespace {
+
+class RegionEffects : public test::DisplayTest {};
+
+TEST_F(RegionEffects, SmokeAveragesInPlaceAsWritten) {
+    std::mt19937 rng(21);
+    std::vector<uint16_t> expect(40 * 30);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const uint16_t p = static_cast<uint16_t>(rng() & 0xFFFF);
+            platform::WritePixel(voDraw::backSurface, 200 + x, 100 + y, p);
+            expect[y * 40 + x] = p;
+        }
+    }
+    // In place, row by row: later pixels see the new left and upper values.
+    for (int y = 1; y < 29; ++y) {
+        for (int x = 1; x < 39; ++x) {
+            const uint16_t n[4] = {expect[y * 40 + x - 1], expect[y * 40 + x + 1],
+                                   expect[(y - 1) * 40 + x], expect[(y + 1) * 40 + x]};
+            int r = 0, g = 0, b = 0;
+            for (uint16_t p : n) {
+                r += R(p);
+                g += G(p);
+                b += B(p);
+            }
+            expect[y * 40 + x] = Rgb5(r >> 2, g >> 2, b >> 2);
+        }
+    }
+    ASSERT_EQ(voDraw::SmokeDraw(200, 100, 40, 30), 1);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(Back(200 + x, 100 + y), expect[y * 40 + x]);
+    }
+}
+
+TEST_F(RegionEffects, MosaicAndSparseZoom) {
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            platform::WritePixel(voDraw::backSurface, x, y, static_cast<uint32_t>(x + y * 3) | 1);
+        }
+    }
+    ASSERT_EQ(voDraw::MosaicCircle(400, 300, 20, 8), 1);
+    EXPECT_EQ(Back(403, 303), Back(396, 300));  // one block: (396, 296) to (403, 303)
+    EXPECT_EQ(Back(381, 281), static_cast<uint32_t>(381 + 281 * 3) | 1);  // a corner outside
+    const uint32_t before = Back(10, 10);
+    const uint32_t right = Back(11, 10);
+    ASSERT_EQ(voDraw::Zoom4(10, 10, 20, 20, 1), 1);
+    EXPECT_EQ(Back(11, 11), before);  // the written 2 × 2 of the block
+    EXPECT_EQ(Back(14, 10), right);
+    EXPECT_EQ(voDraw::Zoom4(10, 10, 201, 20, 0), 0);  // 804 wide: past object 0
+}
+
+}  // namespace
