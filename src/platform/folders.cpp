@@ -14,7 +14,7 @@ namespace platform {
 bool ListFiles(const char* cp932Folder, std::vector<std::string>* cp932Names) {
     cp932Names->clear();
     std::string folder = ResolvePath(cp932Folder);
-    if (folder.empty()) folder = ".";
+    if (folder.empty()) folder.push_back('.');
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return false;
     while (dirent* entry = readdir(dir)) {
