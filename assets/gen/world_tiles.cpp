@@ -615,6 +615,7 @@ WorldMap BuildWorld(const StageDesign& design) {
     for (size_t i = 0; i < sorted.size(); ++i) remap[size_t(sorted[i])] = int(i);
     for (int& t : world.tiles) t = remap[size_t(t)];
     std::vector<TileKey> byKind;
+    byKind.reserve(sorted.size());
     for (int i : sorted) byKind.push_back(unique[size_t(i)]);
     unique.swap(byKind);
     const int rows = int((unique.size() + kTilesPerSheetRow - 1) / kTilesPerSheetRow);

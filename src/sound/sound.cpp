@@ -61,7 +61,7 @@ void StartEcho(SoundObject* object, bool looped) {
     object->echoCount = 1;
     object->echoTimer = 0.0f;
     object->echoLooped = looped ? 1 : 0;
-    object->echoPan = static_cast<float>(object->pan[object->nextMix] / 100);
+    object->echoPan = static_cast<float>(object->pan[object->nextMix]) / 100.0f;
     object->echoDir = std::rand() % 2 * 2 - 1;
 }
 

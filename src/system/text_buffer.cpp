@@ -37,7 +37,8 @@ size_t CopyText(char* buffer, size_t size, const char* text) {
     if (size == 0) return 0;
     size_t length = text ? std::strlen(text) : 0;
     if (length > size - 1) length = size - 1;
-    if (length) std::memcpy(buffer, text, length);
+    // TrimToCharacter writes the terminator.
+    if (length) std::memcpy(buffer, text, length);  // NOLINT(bugprone-not-null-terminated-result)
     return TrimToCharacter(buffer, length);
 }
 

@@ -179,6 +179,7 @@ TEST_F(Events, MousePositionsStayInsideThePicture) {
 TEST_F(Events, PostingFromOtherThreadsLosesNothing) {
     constexpr int threads = 4, each = 1000;
     std::vector<std::thread> posters;
+    posters.reserve(threads);
     for (int t = 0; t < threads; ++t) {
         posters.emplace_back([t] {
             for (int i = 0; i < each; ++i) platform::PostMessage(MM_MCINOTIFY, t, i);
