@@ -119,11 +119,16 @@ SoundObject* UsedObject(int id) {
     return &soundTable[id];
 }
 
-int TakeSlot() {
+int TakeSlot(const char* operation, const char* name, const char* nameTooLong) {
     if (reloadMode) return reloadSlot;
+    if (std::strlen(name) > nameSize - 1) {
+        voSystem::ErrorBox(operation, nameTooLong);
+        return -1;
+    }
     for (int slot = 0; slot < soundObjectCount; ++slot) {
         if (!soundTable[slot].inUse) return slot;
     }
+    voSystem::ErrorBox(operation, tooManyObjects);
     return -1;
 }
 
@@ -227,15 +232,8 @@ int LoadObject(const char* name, int mix) {
         voSystem::ErrorBox(operation, tooManyMixes);
         return -1;
     }
-    if (!reloadMode && std::strlen(name) > nameSize - 1) {
-        voSystem::ErrorBox(operation, nameTooLong);
-        return -1;
-    }
-    const int slot = TakeSlot();
-    if (slot < 0) {
-        voSystem::ErrorBox(operation, tooManyObjects);
-        return -1;
-    }
+    const int slot = TakeSlot(operation, name, nameTooLong);
+    if (slot < 0) return -1;
     // No WAVE resources ship inside the program: a name that is no readable
     // file is not found.
     WaveData wave;

@@ -73,9 +73,10 @@ extern char soundPackPath[packPathSize];
 // The object for an id in range and in use; null otherwise.
 SoundObject* UsedObject(int id);
 
-// The slot a loader fills: the reloaded one, else the lowest free one; -1
-// when all are taken.
-int TakeSlot();
+// The slot a loader fills: the reloaded one, else the lowest free one. -1,
+// the error shown, when the name is too long (a reload keeps its stored name)
+// or all slots are taken.
+int TakeSlot(const char* operation, const char* name, const char* nameTooLong);
 
 // Mix count from a loader's mix argument: its magnitude, 0 taken as 1.
 int MixCountOf(int mix);

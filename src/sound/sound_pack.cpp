@@ -158,15 +158,8 @@ int LoadPack(const char* name, int mix) {
         voSystem::ErrorBox(operation, tooManyMixes);
         return -1;
     }
-    if (!reloadMode && std::strlen(name) > nameSize - 1) {
-        voSystem::ErrorBox(operation, nameTooLong);
-        return -1;
-    }
-    const int slot = TakeSlot();
-    if (slot < 0) {
-        voSystem::ErrorBox(operation, tooManyObjects);
-        return -1;
-    }
+    const int slot = TakeSlot(operation, name, nameTooLong);
+    if (slot < 0) return -1;
     Pack pack;
     if (!pack.Open(soundPackPath)) {
         voSystem::ErrorBox(operation, packNotSet);
@@ -203,15 +196,8 @@ int LoadStream(const char* name, uint32_t loopOffset) {
     constexpr char operation[] = "voSound::LoadStream";
     if (!soundEnabled) return -1;
     if (name == nullptr) name = "";
-    if (!reloadMode && std::strlen(name) > nameSize - 1) {
-        voSystem::ErrorBox(operation, nameTooLong);
-        return -1;
-    }
-    const int slot = TakeSlot();
-    if (slot < 0) {
-        voSystem::ErrorBox(operation, tooManyObjects);
-        return -1;
-    }
+    const int slot = TakeSlot(operation, name, nameTooLong);
+    if (slot < 0) return -1;
     Pack pack;
     if (!pack.Open(soundPackPath)) {
         voSystem::ErrorBox(operation, packNotSet);
