@@ -73,6 +73,28 @@ int Truncated(float value) {
     return static_cast<int>(value);
 }
 
+int StepLatch(int pad, const platform::PadState& state, int button) {
+    int32_t& latch = joyPads[pad].latches[button - 1];
+    latch = NextLatch(latch, Held(state, button));
+    return latch;
+}
+
+int StepRamp(int pad, const platform::PadState& state, int button) {
+    JoyPad& p = joyPads[pad];
+    p.ramps[button - 1] = NextRamp(p.ramps[button - 1], p.rampSpeed, Held(state, button));
+    return Truncated(p.ramps[button - 1]);
+}
+
+// The four latched buttons from one reading of the pad; all 0, and no latch
+// or ramp stepped, when it cannot be read.
+template <typename PerButton>
+void AllButtons(int pad, int* b1, int* b2, int* b3, int* b4, PerButton perButton) {
+    platform::PadState state;
+    const bool ok = Read(pad, &state);
+    int* outs[] = {b1, b2, b3, b4};
+    for (int i = 0; i < latchedButtons; ++i) *outs[i] = ok ? perButton(state, i + 1) : 0;
+}
+
 }  // namespace
 
 void JoyInit() {
@@ -114,56 +136,32 @@ int JoyButton(int pad, int button) {
 }
 
 void JoyButtons(int pad, int* b1, int* b2, int* b3, int* b4) {
-    platform::PadState state;
-    bool ok = Read(pad, &state);
-    int* outs[] = {b1, b2, b3, b4};
-    for (int i = 0; i < latchedButtons; ++i) *outs[i] = ok && Held(state, i + 1) ? 1 : 0;
+    AllButtons(pad, b1, b2, b3, b4,
+               [](const platform::PadState& state, int button) { return Held(state, button) ? 1 : 0; });
 }
 
 int JoyButtonLatch(int pad, int button) {
     platform::PadState state;
     if (!LatchedButtonOk(button) || !Read(pad, &state)) return 0;
-    int32_t& latch = joyPads[pad].latches[button - 1];
-    latch = NextLatch(latch, Held(state, button));
-    return latch;
+    return StepLatch(pad, state, button);
 }
 
 void JoyButtonLatches(int pad, int* b1, int* b2, int* b3, int* b4) {
-    platform::PadState state;
-    bool ok = Read(pad, &state);
-    int* outs[] = {b1, b2, b3, b4};
-    for (int i = 0; i < latchedButtons; ++i) {
-        if (!ok) {
-            *outs[i] = 0;
-            continue;
-        }
-        int32_t& latch = joyPads[pad].latches[i];
-        latch = NextLatch(latch, Held(state, i + 1));
-        *outs[i] = latch;
-    }
+    AllButtons(pad, b1, b2, b3, b4, [pad](const platform::PadState& state, int button) {
+        return StepLatch(pad, state, button);
+    });
 }
 
 int JoyButtonRamp(int pad, int button) {
     platform::PadState state;
     if (!LatchedButtonOk(button) || !Read(pad, &state)) return 0;
-    JoyPad& p = joyPads[pad];
-    p.ramps[button - 1] = NextRamp(p.ramps[button - 1], p.rampSpeed, Held(state, button));
-    return Truncated(p.ramps[button - 1]);
+    return StepRamp(pad, state, button);
 }
 
 void JoyButtonRamps(int pad, int* b1, int* b2, int* b3, int* b4) {
-    platform::PadState state;
-    bool ok = Read(pad, &state);
-    int* outs[] = {b1, b2, b3, b4};
-    for (int i = 0; i < latchedButtons; ++i) {
-        if (!ok) {
-            *outs[i] = 0;
-            continue;
-        }
-        JoyPad& p = joyPads[pad];
-        p.ramps[i] = NextRamp(p.ramps[i], p.rampSpeed, Held(state, i + 1));
-        *outs[i] = Truncated(p.ramps[i]);
-    }
+    AllButtons(pad, b1, b2, b3, b4, [pad](const platform::PadState& state, int button) {
+        return StepRamp(pad, state, button);
+    });
 }
 
 void JoyDirection(int pad, int* x, int* y) {
