@@ -12,30 +12,28 @@ using namespace db32;
 
 // The arrow pointing right; the other directions are turns of it.
 constexpr const char* kArrowRight[12] = {
-    "............",
-    "............",
-    "........#...",
-    ".##.....#H#.",
-    "#WW#####HHH#",
-    ".#RSSSSSSHHH",
-    ".#RssssssHhh",
-    "#WW#####hhh#",
-    ".##.....#h#.",
-    "........#...",
-    "............",
-    "............",
+    "............", "............", "........#...", ".##.....#H#.", "#WW#####HHH#", ".#RSSSSSSHHH",
+    ".#RssssssHhh", "#WW#####hhh#", ".##.....#h#.", "........#...", "............", "............",
 };
 
 uint32_t ArrowColor(char c) {
     switch (c) {
-    case '#': return kValhalla;
-    case 'W': return kWhite;
-    case 'R': return kMandy;
-    case 'S': return kTwine;
-    case 's': return kRope;
-    case 'H': return kLightSteel;
-    case 'h': return kHeather;
-    default: return 0;
+        case '#':
+            return kValhalla;
+        case 'W':
+            return kWhite;
+        case 'R':
+            return kMandy;
+        case 'S':
+            return kTwine;
+        case 's':
+            return kRope;
+        case 'H':
+            return kLightSteel;
+        case 'h':
+            return kHeather;
+        default:
+            return 0;
     }
 }
 
@@ -45,10 +43,10 @@ void DrawArrows() {
         for (int x = 0; x < 12; ++x) {
             const uint32_t c = ArrowColor(kArrowRight[y][x]);
             if (c == 0) continue;
-            pic.SetPixel(0 * 12 + y, 11 - x, c);        // up
-            pic.SetPixel(1 * 12 + x, y, c);             // right
-            pic.SetPixel(2 * 12 + 11 - y, x, c);        // down
-            pic.SetPixel(3 * 12 + 11 - x, y, c);        // left
+            pic.SetPixel(0 * 12 + y, 11 - x, c);  // up
+            pic.SetPixel(1 * 12 + x, y, c);       // right
+            pic.SetPixel(2 * 12 + 11 - y, x, c);  // down
+            pic.SetPixel(3 * 12 + 11 - x, y, c);  // left
         }
     }
     pic.Save("BMP/Ya.bmp", 12, 12);
@@ -69,8 +67,10 @@ void FlameShape(cairo_t* cr, double x, double y, double r, double length, double
         if (facing > 0) radius += (length - r) * std::pow(facing, 5.0);
         radius *= 1.0 + 0.16 * std::sin(tongues * t + phase) * (0.4 + 0.6 * std::max(0.0, facing));
         const double px = x + radius * std::cos(t), py = y + radius * std::sin(t);
-        if (i == 0) cairo_move_to(cr, px, py);
-        else cairo_line_to(cr, px, py);
+        if (i == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
     }
     cairo_close_path(cr);
 }
@@ -89,8 +89,9 @@ void DrawFireballs() {
             const double cy = kCell * row + 28 + 6 * std::sin(angle);
             for (int k = 0; k < 4; ++k) {
                 const double scale = 1.0 - k * 0.22;
-                FlameShape(cr, cx + k * 2.0 * std::cos(angle), cy + k * 2.0 * std::sin(angle), 12 * scale,
-                           (26 + 2 * std::sin(phase + k)) * scale, angle, phase + k * 0.9, 5 + k % 2);
+                FlameShape(cr, cx + k * 2.0 * std::cos(angle), cy + k * 2.0 * std::sin(angle),
+                           12 * scale, (26 + 2 * std::sin(phase + k)) * scale, angle,
+                           phase + k * 0.9, 5 + k % 2);
                 SetColor(cr, tones[k]);
                 cairo_fill(cr);
             }

@@ -62,7 +62,8 @@ void DrawFrame() {
         SetColor(cr, rgb);
         cairo_new_path(cr);
         cairo_rectangle(cr, inset, inset, kWindowW - 2 * inset, kWindowH - 2 * inset);
-        cairo_rectangle(cr, kFieldLeft, kFieldTop, kFieldRight - kFieldLeft, kFieldBottom - kFieldTop);
+        cairo_rectangle(cr, kFieldLeft, kFieldTop, kFieldRight - kFieldLeft,
+                        kFieldBottom - kFieldTop);
         cairo_fill(cr);
     };
     band(0, kValhalla);
@@ -94,8 +95,9 @@ void DrawFrame() {
         Stud(cr, 6.5, y, 3.5);
         Stud(cr, kWindowW - 7.5, y, 3.5);
     }
-    for (const auto& corner : {std::pair{7.0, 6.0}, std::pair{kWindowW - 8.0, 6.0},
-                               std::pair{7.0, kWindowH - 7.0}, std::pair{kWindowW - 8.0, kWindowH - 7.0}}) {
+    for (const auto& corner :
+         {std::pair{7.0, 6.0}, std::pair{kWindowW - 8.0, 6.0}, std::pair{7.0, kWindowH - 7.0},
+          std::pair{kWindowW - 8.0, kWindowH - 7.0}}) {
         Diamond(cr, corner.first, corner.second, 6, 6, kValhalla);
         Diamond(cr, corner.first, corner.second, 5, 5, kBrown);
         Diamond(cr, corner.first - 0.5, corner.second - 0.5, 2.5, 2.5, kMandy);
@@ -120,17 +122,19 @@ void DrawFrame() {
         cairo_fill(cr);
     }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    pic.PaintGrid(18, 31, {
-        "Y.....Y.....Y",
-        "YY...YYY...YY",
-        "YYY.YYRYY.YYY",
-        "YYYYYYYYYYYYY",
-        "YYYYYYYYYYYYY",
-        "GGGGGGGGGGGGG",
-        "YYYYYYYYYYYYY",
-        "YYYYYYYYYYYYY",
-        "GGGGGGGGGGGGG",
-    }, {{'Y', kGoldenFizz}, {'G', kTahitiGold}, {'R', kMandy}});
+    pic.PaintGrid(18, 31,
+                  {
+                      "Y.....Y.....Y",
+                      "YY...YYY...YY",
+                      "YYY.YYRYY.YYY",
+                      "YYYYYYYYYYYYY",
+                      "YYYYYYYYYYYYY",
+                      "GGGGGGGGGGGGG",
+                      "YYYYYYYYYYYYY",
+                      "YYYYYYYYYYYYY",
+                      "GGGGGGGGGGGGG",
+                  },
+                  {{'Y', kGoldenFizz}, {'G', kTahitiGold}, {'R', kMandy}});
     pic.Save("BMP/sys_frame.bmp", kWindowW, kWindowH);
 }
 
@@ -184,7 +188,8 @@ void DrawDigits() {
                 // Lit from the top: the upper rows white, the lower pale blue.
                 const uint32_t c = row < 4 ? kWhite : kLightSteel;
                 for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) pic.SetPixel(12 * g + 1 + col * 2 + dx, 1 + row * 2 + dy, c);
+                    for (int dx = 0; dx < 2; ++dx)
+                        pic.SetPixel(12 * g + 1 + col * 2 + dx, 1 + row * 2 + dy, c);
             }
         }
     }
@@ -206,21 +211,24 @@ void DrawItemIcons() {
         SetColor(cr, kPancho);
         cairo_arc(cr, 8.5, 10.5, 1.6, 0, 2 * M_PI);
         cairo_fill(cr);
-        pic.PaintGrid(11, 3, {"..GG", ".GGA", "R..."}, {{'G', kChristi}, {'A', kAtlantis}, {'R', kOiledCedar}});
+        pic.PaintGrid(11, 3, {"..GG", ".GGA", "R..."},
+                      {{'G', kChristi}, {'A', kAtlantis}, {'R', kOiledCedar}});
         pic.OutlineCells(48, 24, kValhalla);
         pic.Save("BMP/sys_item_0.bmp", 48, 24);
     }
     {
         Picture pic(48, 24, Key::Black);  // 1: a golden key
-        pic.PaintGrid(2, 5, {
-            ".YYYY...................",
-            "YGGGGY..................",
-            "YG..GYYYYYYYYYYYYYYYYY..",
-            "YG..GYGGGGGGGGGGGGGGGGY.",
-            "YG..GY...........YY.YY..",
-            "YGGGGY...........GY.GY..",
-            ".YYYY.............G..G..",
-        }, {{'Y', kGoldenFizz}, {'G', kTahitiGold}});
+        pic.PaintGrid(2, 5,
+                      {
+                          ".YYYY...................",
+                          "YGGGGY..................",
+                          "YG..GYYYYYYYYYYYYYYYYY..",
+                          "YG..GYGGGGGGGGGGGGGGGGY.",
+                          "YG..GY...........YY.YY..",
+                          "YGGGGY...........GY.GY..",
+                          ".YYYY.............G..G..",
+                      },
+                      {{'Y', kGoldenFizz}, {'G', kTahitiGold}});
         pic.OutlineCells(48, 24, kValhalla);
         pic.Save("BMP/sys_item_1.bmp", 48, 24);
     }
@@ -237,7 +245,8 @@ void DrawItemIcons() {
         cairo_arc(cr, 12.5, 11.5, 5, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        pic.PaintGrid(10, 7, {".YY.", "Y..Y", ".Y..", "..Y.", "Y..Y", ".YY."}, {{'Y', kGoldenFizz}});
+        pic.PaintGrid(10, 7, {".YY.", "Y..Y", ".Y..", "..Y.", "Y..Y", ".YY."},
+                      {{'Y', kGoldenFizz}});
         pic.PaintGrid(7, 5, {"WW", "W."}, {{'W', kWhite}});
         pic.OutlineCells(48, 24, kValhalla);
         pic.Save("BMP/sys_item_2.bmp", 48, 24);
@@ -250,7 +259,8 @@ void DrawShadow() {
     Picture pic(kW, kH, Key::Black);
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
-            const double dx = (x + 0.5 - kW / 2.0) / (kW / 2.0), dy = (y + 0.5 - kH / 2.0) / (kH / 2.0);
+            const double dx = (x + 0.5 - kW / 2.0) / (kW / 2.0),
+                         dy = (y + 0.5 - kH / 2.0) / (kH / 2.0);
             const double d = dx * dx + dy * dy;
             const bool checker = (x + y) % 2 == 0;
             const bool sparse = x % 2 == 0 && y % 2 == 0;
@@ -263,8 +273,10 @@ void DrawShadow() {
 void Heart(cairo_t* cr, double cx, double cy, double size) {
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy + size * 0.9);
-    cairo_curve_to(cr, cx - size * 1.3, cy + size * 0.1, cx - size * 1.0, cy - size * 1.0, cx, cy - size * 0.35);
-    cairo_curve_to(cr, cx + size * 1.0, cy - size * 1.0, cx + size * 1.3, cy + size * 0.1, cx, cy + size * 0.9);
+    cairo_curve_to(cr, cx - size * 1.3, cy + size * 0.1, cx - size * 1.0, cy - size * 1.0, cx,
+                   cy - size * 0.35);
+    cairo_curve_to(cr, cx + size * 1.0, cy - size * 1.0, cx + size * 1.3, cy + size * 0.1, cx,
+                   cy + size * 0.9);
     cairo_close_path(cr);
 }
 
@@ -287,20 +299,24 @@ void DrawItems() {
     }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     // The big heart's little crown and sparkles.
-    pic.PaintGrid(68, 13, {
-        "Y..Y..Y",
-        "YY.Y.YY",
-        "YYYYYYY",
-        "GGGGGGG",
-    }, {{'Y', kGoldenFizz}, {'G', kTahitiGold}});
-    for (auto [x, y] : {std::pair{10, 12}, std::pair{38, 30}, std::pair{56, 14}, std::pair{88, 18}}) {
+    pic.PaintGrid(68, 13,
+                  {
+                      "Y..Y..Y",
+                      "YY.Y.YY",
+                      "YYYYYYY",
+                      "GGGGGGG",
+                  },
+                  {{'Y', kGoldenFizz}, {'G', kTahitiGold}});
+    for (auto [x, y] :
+         {std::pair{10, 12}, std::pair{38, 30}, std::pair{56, 14}, std::pair{88, 18}}) {
         pic.PaintGrid(x - 1, y - 1, {".W.", "WWW", ".W."}, {{'W', kWhite}});
     }
     pic.OutlineCells(48, 48, kValhalla);
     // Their shadows on the ground, dithered.
     for (int i = 0; i < 2; ++i) {
         for (int y = 41; y <= 45; ++y) {
-            const double half = (i == 0 ? 9 : 13) * std::sqrt(std::max(0.0, 1 - std::pow((y - 43) / 2.6, 2)));
+            const double half =
+                (i == 0 ? 9 : 13) * std::sqrt(std::max(0.0, 1 - std::pow((y - 43) / 2.6, 2)));
             for (int x = int(24 - half); x < int(24 + half); ++x)
                 if ((x + y) % 2 == 0) pic.SetPixel(48 * i + x, y, kValhalla);
         }

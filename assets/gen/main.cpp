@@ -3,4 +3,6 @@ namespace gen {
 int RunGenerators(int argc, char** argv);
 }
 
-int main(int argc, char** argv) { return gen::RunGenerators(argc, argv); }
+int main(int argc, char** argv) {
+    return gen::RunGenerators(argc, argv);
+}

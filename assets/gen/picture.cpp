@@ -83,7 +83,8 @@ void WriteContactSheet(const std::string& path, int width, int height,
     for (int y = 0; y < height * scale; ++y) {
         for (int x = 0; x < width * scale; ++x) {
             uint32_t c = rgb[size_t(y / scale) * width + x / scale];
-            if (c == key) c = ((x / 8 + y / 8) & 1) ? 0x707070 : 0x909090;  // show the key as a checkerboard
+            if (c == key)
+                c = ((x / 8 + y / 8) & 1) ? 0x707070 : 0x909090;  // show the key as a checkerboard
             data[y * stride + x] = c;
         }
     }
@@ -132,7 +133,9 @@ uint32_t* Picture::Pixels() {
     return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_));
 }
 
-void Picture::MarkDirty() { cairo_surface_mark_dirty(surface_); }
+void Picture::MarkDirty() {
+    cairo_surface_mark_dirty(surface_);
+}
 
 void Picture::SetPixel(int x, int y, uint32_t rgb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -197,7 +200,8 @@ std::vector<uint32_t> Picture::Finish() {
                     auto channel = [&](int shift) {
                         return std::min<uint32_t>(255, ((argb >> shift) & 0xff) * 255 / alpha);
                     };
-                    it->second = NearestPaletteColor((channel(16) << 16) | (channel(8) << 8) | channel(0));
+                    it->second =
+                        NearestPaletteColor((channel(16) << 16) | (channel(8) << 8) | channel(0));
                 }
                 out = it->second;
             }
@@ -211,7 +215,9 @@ void Picture::Save(const std::string& relativePath, int cellWidth, int cellHeigh
     SaveFinished(relativePath, width_, height_, Finish(), key_, cellWidth, cellHeight);
 }
 
-uint32_t KeyColor(Key key) { return key == Key::Black ? 0x000000 : 0xff00ff; }
+uint32_t KeyColor(Key key) {
+    return key == Key::Black ? 0x000000 : 0xff00ff;
+}
 
 void SaveFinished(const std::string& relativePath, int width, int height,
                   const std::vector<uint32_t>& rgb, Key key, int cellWidth, int cellHeight) {
@@ -245,7 +251,9 @@ void SetColor(cairo_t* cr, uint32_t rgb, double alpha) {
                           (rgb & 0xff) / 255.0, alpha);
 }
 
-const Output& CurrentOutput() { return currentOutput; }
+const Output& CurrentOutput() {
+    return currentOutput;
+}
 
 GeneratorRegistration::GeneratorRegistration(const char* name, GeneratorFunction function) {
     Registry().emplace_back(name, function);
@@ -255,9 +263,12 @@ GeneratorRegistration::GeneratorRegistration(const char* name, GeneratorFunction
 int RunGenerators(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
-        if (option == "--out") currentOutput.gameDir = argv[i + 1];
-        else if (option == "--stage") currentOutput.stageDir = argv[i + 1];
-        else if (option == "--review") currentOutput.reviewDir = argv[i + 1];
+        if (option == "--out")
+            currentOutput.gameDir = argv[i + 1];
+        else if (option == "--stage")
+            currentOutput.stageDir = argv[i + 1];
+        else if (option == "--review")
+            currentOutput.reviewDir = argv[i + 1];
         else {
             std::fprintf(stderr, "unknown option %s\n", option.c_str());
             return 2;

@@ -28,10 +28,9 @@ constexpr uint32_t kBlack = 0x000000, kValhalla = 0x222034, kLoulou = 0x45283c,
                    kDell = 0x4b692f, kVerdigris = 0x524b24, kOpal = 0x323c39,
                    kDeepKoamaru = 0x3f3f74, kVenice = 0x306082, kRoyalBlue = 0x5b6ee1,
                    kCornflower = 0x639bff, kViking = 0x5fcde4, kLightSteel = 0xcbdbfc,
-                   kWhite = 0xffffff, kHeather = 0x9badb7, kTopaz = 0x847e87,
-                   kDimGray = 0x696a6a, kSmokey = 0x595652, kClairvoyant = 0x76428a,
-                   kBrown = 0xac3232, kMandy = 0xd95763, kPlum = 0xd77bba,
-                   kRainForest = 0x8f974a, kStinger = 0x8a6f30;
+                   kWhite = 0xffffff, kHeather = 0x9badb7, kTopaz = 0x847e87, kDimGray = 0x696a6a,
+                   kSmokey = 0x595652, kClairvoyant = 0x76428a, kBrown = 0xac3232,
+                   kMandy = 0xd95763, kPlum = 0xd77bba, kRainForest = 0x8f974a, kStinger = 0x8a6f30;
 }  // namespace db32
 
 // The two key colours of the game's pictures.

@@ -48,9 +48,12 @@ constexpr Leaves kDarkLeaves = {kOpal, kDell, kElfGreen, kChristi};
 
 void Foliage(cairo_t* cr, const std::vector<Clump>& clumps, const Leaves& leaves = kGreenLeaves) {
     for (const Clump& c : clumps) Disc(cr, c.x, c.y, c.r, leaves.shade);
-    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.15, c.y - c.r * 0.2, c.r * 0.8, leaves.body);
-    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.32, c.y - c.r * 0.38, c.r * 0.45, leaves.light);
-    for (const Clump& c : clumps) Disc(cr, c.x - c.r * 0.45, c.y - c.r * 0.5, c.r * 0.16, leaves.shine);
+    for (const Clump& c : clumps)
+        Disc(cr, c.x - c.r * 0.15, c.y - c.r * 0.2, c.r * 0.8, leaves.body);
+    for (const Clump& c : clumps)
+        Disc(cr, c.x - c.r * 0.32, c.y - c.r * 0.38, c.r * 0.45, leaves.light);
+    for (const Clump& c : clumps)
+        Disc(cr, c.x - c.r * 0.45, c.y - c.r * 0.5, c.r * 0.16, leaves.shine);
 }
 
 // Leaf marks: small dark crescents that break up the crown's surfaces.
@@ -81,15 +84,18 @@ void Trunk(cairo_t* cr) {
     Box(cr, 35, 62, 1, 6, kLoulou);
 }
 
-const std::vector<Clump> kRoundCrown = {{32, 26, 22}, {14, 36, 13}, {50, 36, 13}, {20, 16, 13},
-                                        {44, 16, 13}, {32, 10, 13}, {32, 46, 13}, {8, 26, 8}, {56, 26, 8}};
-const std::vector<Clump> kTallCrown = {{32, 28, 19}, {18, 40, 12}, {46, 40, 12}, {22, 20, 12},
-                                       {42, 20, 12}, {32, 8, 11}, {32, 44, 12}, {26, 12, 8}, {40, 30, 9}};
+const std::vector<Clump> kRoundCrown = {{32, 26, 22}, {14, 36, 13}, {50, 36, 13},
+                                        {20, 16, 13}, {44, 16, 13}, {32, 10, 13},
+                                        {32, 46, 13}, {8, 26, 8},   {56, 26, 8}};
+const std::vector<Clump> kTallCrown = {{32, 28, 19}, {18, 40, 12}, {46, 40, 12},
+                                       {22, 20, 12}, {42, 20, 12}, {32, 8, 11},
+                                       {32, 44, 12}, {26, 12, 8},  {40, 30, 9}};
 
 void DrawTree(cairo_t* cr) {
     Trunk(cr);
     Foliage(cr, kRoundCrown);
-    LeafMarks(cr, {{22, 30, 4}, {40, 22, 4}, {30, 40, 4}, {48, 40, 3.5}, {14, 40, 3.5}, {34, 14, 3.5}});
+    LeafMarks(cr,
+              {{22, 30, 4}, {40, 22, 4}, {30, 40, 4}, {48, 40, 3.5}, {14, 40, 3.5}, {34, 14, 3.5}});
 }
 
 void DrawFruitTree(cairo_t* cr) {
@@ -106,7 +112,8 @@ void DrawFruitTree(cairo_t* cr) {
 void DrawBlossomTree(cairo_t* cr) {
     Trunk(cr);
     Foliage(cr, kRoundCrown, kBlossom);
-    LeafMarks(cr, {{22, 30, 4}, {40, 22, 4}, {30, 40, 4}, {48, 40, 3.5}, {14, 40, 3.5}}, kClairvoyant);
+    LeafMarks(cr, {{22, 30, 4}, {40, 22, 4}, {30, 40, 4}, {48, 40, 3.5}, {14, 40, 3.5}},
+              kClairvoyant);
 }
 
 void DrawOldTree(cairo_t* cr) {
@@ -131,16 +138,22 @@ void DrawPine(cairo_t* cr) {
         const double h = t[2] * 0.95 + 4;
         cairo_new_path(cr);
         cairo_move_to(cr, t[0], t[1]);
-        cairo_curve_to(cr, t[0] + t[2] * 0.5, t[1] + h * 0.5, t[0] + t[2], t[1] + h * 0.9, t[0] + t[2], t[1] + h);
-        cairo_curve_to(cr, t[0] + t[2] * 0.4, t[1] + h * 0.85, t[0] - t[2] * 0.4, t[1] + h * 0.85, t[0] - t[2], t[1] + h);
-        cairo_curve_to(cr, t[0] - t[2], t[1] + h * 0.9, t[0] - t[2] * 0.5, t[1] + h * 0.5, t[0], t[1]);
+        cairo_curve_to(cr, t[0] + t[2] * 0.5, t[1] + h * 0.5, t[0] + t[2], t[1] + h * 0.9,
+                       t[0] + t[2], t[1] + h);
+        cairo_curve_to(cr, t[0] + t[2] * 0.4, t[1] + h * 0.85, t[0] - t[2] * 0.4, t[1] + h * 0.85,
+                       t[0] - t[2], t[1] + h);
+        cairo_curve_to(cr, t[0] - t[2], t[1] + h * 0.9, t[0] - t[2] * 0.5, t[1] + h * 0.5, t[0],
+                       t[1]);
         SetColor(cr, kDell);
         cairo_fill(cr);
         cairo_new_path(cr);
         cairo_move_to(cr, t[0], t[1] + 1);
-        cairo_curve_to(cr, t[0] + t[2] * 0.2, t[1] + h * 0.5, t[0] + t[2] * 0.3, t[1] + h * 0.8, t[0] + t[2] * 0.3, t[1] + h - 3);
-        cairo_curve_to(cr, t[0] - t[2] * 0.2, t[1] + h * 0.8, t[0] - t[2] * 0.6, t[1] + h * 0.85, t[0] - t[2] + 1, t[1] + h - 1);
-        cairo_curve_to(cr, t[0] - t[2] * 0.8, t[1] + h * 0.7, t[0] - t[2] * 0.4, t[1] + h * 0.5, t[0], t[1] + 1);
+        cairo_curve_to(cr, t[0] + t[2] * 0.2, t[1] + h * 0.5, t[0] + t[2] * 0.3, t[1] + h * 0.8,
+                       t[0] + t[2] * 0.3, t[1] + h - 3);
+        cairo_curve_to(cr, t[0] - t[2] * 0.2, t[1] + h * 0.8, t[0] - t[2] * 0.6, t[1] + h * 0.85,
+                       t[0] - t[2] + 1, t[1] + h - 1);
+        cairo_curve_to(cr, t[0] - t[2] * 0.8, t[1] + h * 0.7, t[0] - t[2] * 0.4, t[1] + h * 0.5,
+                       t[0], t[1] + 1);
         SetColor(cr, kElfGreen);
         cairo_fill(cr);
         cairo_new_path(cr);
@@ -198,7 +211,8 @@ void DrawRock(cairo_t* cr) {
 
 void DrawBush(cairo_t* cr) {
     Foliage(cr, {{16, 13, 9}, {7, 16, 6.5}, {25, 16, 6.5}, {11, 9, 5}, {21, 9, 5}});
-    for (auto [x, y] : {std::pair{8.0, 14.0}, std::pair{20.0, 8.0}, std::pair{24.0, 17.0}, std::pair{14.0, 18.0}}) {
+    for (auto [x, y] : {std::pair{8.0, 14.0}, std::pair{20.0, 8.0}, std::pair{24.0, 17.0},
+                        std::pair{14.0, 18.0}}) {
         Disc(cr, x, y, 1.6, kBrown);
         Disc(cr, x - 0.5, y - 0.5, 0.7, kMandy);
     }
@@ -216,10 +230,10 @@ void DrawStump(cairo_t* cr) {
 }
 
 void DrawPillar(cairo_t* cr) {
-    Box(cr, 2, 2, 28, 8, kTopaz);     // capital
+    Box(cr, 2, 2, 28, 8, kTopaz);  // capital
     Box(cr, 2, 2, 28, 2, kLightSteel);
     Box(cr, 2, 8, 28, 2, kSmokey);
-    Box(cr, 6, 10, 20, 42, kTopaz);   // shaft, fluted, lit from the left
+    Box(cr, 6, 10, 20, 42, kTopaz);  // shaft, fluted, lit from the left
     Box(cr, 6, 10, 5, 42, kHeather);
     Box(cr, 7, 10, 1, 42, kLightSteel);
     for (int x : {13, 18, 23}) Box(cr, x, 10, 1, 42, kDimGray);
@@ -227,7 +241,7 @@ void DrawPillar(cairo_t* cr) {
     Box(cr, 1, 52, 30, 10, kDimGray);  // plinth
     Box(cr, 1, 52, 30, 2, kHeather);
     Box(cr, 1, 60, 30, 2, kSmokey);
-    Oval(cr, 10, 24, 3, 5, kDell);     // ivy
+    Oval(cr, 10, 24, 3, 5, kDell);  // ivy
     Oval(cr, 9, 22, 1.8, 3, kChristi);
     Oval(cr, 12, 31, 2, 2.5, kDell);
 }
@@ -327,7 +341,8 @@ void DrawCottage(cairo_t* cr) {
         Box(cr, x + 1, 46, 4, 3, kLightSteel);
         Box(cr, x + 5.5, 46, 1, 8, kOiledCedar);
         Box(cr, x - 1, 55, 14, 3, kRope);
-        for (int k = 0; k < 4; ++k) Disc(cr, x + 1.5 + k * 3, 54.5, 1.3, k % 2 ? kMandy : kGoldenFizz);
+        for (int k = 0; k < 4; ++k)
+            Disc(cr, x + 1.5 + k * 3, 54.5, 1.3, k % 2 ? kMandy : kGoldenFizz);
     }
     // Chimney behind the roof's ridge.
     Box(cr, 54, 2, 9, 16, kSmokey);
@@ -395,7 +410,7 @@ PropSprite Render(const PropArt& art) {
     sprite.rgb = rgb;
     sprite.mask.resize(rgb.size());
     for (size_t i = 0; i < rgb.size(); ++i)
-        sprite.mask[i] = rgb[i] != KeyColor(Key::Black) ? PropSprite::kSolid
+        sprite.mask[i] = rgb[i] != KeyColor(Key::Black)    ? PropSprite::kSolid
                          : dark[i] != KeyColor(Key::Black) ? PropSprite::kShadow
                                                            : PropSprite::kClear;
     return sprite;

@@ -27,7 +27,8 @@ Bitmap ReadBmp(const std::string& relativePath) {
     std::vector<uint8_t> file;
     uint8_t buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) file.insert(file.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        file.insert(file.end(), buffer, buffer + n);
     std::fclose(in);
     auto u32 = [&](size_t at) {
         return uint32_t(file[at]) | uint32_t(file[at + 1]) << 8 | uint32_t(file[at + 2]) << 16 |
@@ -36,15 +37,16 @@ Bitmap ReadBmp(const std::string& relativePath) {
     if (file.size() < 54 || file[0] != 'B' || file[1] != 'M' || file[28] != 24) return bitmap;
     const int width = int(u32(18)), height = int(u32(22));
     const size_t offset = u32(10), rowBytes = (size_t(width) * 3 + 3) & ~size_t(3);
-    if (width <= 0 || height <= 0 || offset + rowBytes * size_t(height) > file.size()) return bitmap;
+    if (width <= 0 || height <= 0 || offset + rowBytes * size_t(height) > file.size())
+        return bitmap;
     bitmap.width = width;
     bitmap.height = height;
     bitmap.rgb.resize(size_t(width) * height);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = &file[offset + size_t(height - 1 - y) * rowBytes];
         for (int x = 0; x < width; ++x)
-            bitmap.rgb[size_t(y) * width + x] = uint32_t(row[x * 3 + 2]) << 16 |
-                                                uint32_t(row[x * 3 + 1]) << 8 | row[x * 3];
+            bitmap.rgb[size_t(y) * width + x] =
+                uint32_t(row[x * 3 + 2]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3];
     }
     return bitmap;
 }
@@ -70,18 +72,14 @@ struct ActorArt {
     const char* sheet;
     int cell;
     int column, row;
-    int offset;     // the placement's shift into window pixels (the hero's 24)
-    int depth;      // feet below the cell's top
+    int offset;  // the placement's shift into window pixels (the hero's 24)
+    int depth;   // feet below the cell's top
 };
 constexpr ActorArt kActorArt[] = {
-    {1, "BMP/princess.bmp", 96, 0, 0, 24, 73},
-    {2, "BMP/damenzu_00.bmp", 56, 0, 0, 0, 56},
-    {3, "BMP/damenzu_01.bmp", 56, 0, 0, 0, 56},
-    {4, "BMP/damenzu_02.bmp", 56, 0, 0, 0, 56},
-    {5, "BMP/enemy00_00.bmp", 48, 0, 0, 0, 48},
-    {6, "BMP/atya.bmp", 48, 0, 0, 0, 48},
-    {7, "BMP/enemy00_01.bmp", 48, 0, 0, 0, 48},
-    {8, "BMP/tate1.bmp", 48, 0, 0, 0, 48},
+    {1, "BMP/princess.bmp", 96, 0, 0, 24, 73},  {2, "BMP/damenzu_00.bmp", 56, 0, 0, 0, 56},
+    {3, "BMP/damenzu_01.bmp", 56, 0, 0, 0, 56}, {4, "BMP/damenzu_02.bmp", 56, 0, 0, 0, 56},
+    {5, "BMP/enemy00_00.bmp", 48, 0, 0, 0, 48}, {6, "BMP/atya.bmp", 48, 0, 0, 0, 48},
+    {7, "BMP/enemy00_01.bmp", 48, 0, 0, 0, 48}, {8, "BMP/tate1.bmp", 48, 0, 0, 0, 48},
 };
 
 void WriteScreens() {
@@ -106,7 +104,8 @@ void WriteScreens() {
             for (int ty = 0; ty < kScreenH / kTile; ++ty) {
                 for (int tx = 0; tx < kScreenW / kTile; ++tx) {
                     const int t = world.tiles[size_t(sy * 72 + ty) * kTilesX + sx * 96 + tx];
-                    const int left = (t % kTilesPerSheetRow) * kTile, top = (t / kTilesPerSheetRow) * kTile;
+                    const int left = (t % kTilesPerSheetRow) * kTile,
+                              top = (t / kTilesPerSheetRow) * kTile;
                     for (int y = 0; y < kTile; ++y)
                         for (int x = 0; x < kTile; ++x)
                             window[size_t(12 + ty * kTile + y) * kWindowW + 16 + tx * kTile + x] =
@@ -131,14 +130,20 @@ void WriteScreens() {
                              [](const Drawn& a, const Drawn& b) { return a.depth < b.depth; });
             // On the boss screen, the dragon as it rests after its entrance.
             if (sx == design.bossScreen && sy == design.bossScreen) {
-                if (dragonShadow.Loaded()) Blit(window, dragonShadow, dragonShadow.At(0, 0), 0, 0, 260, 80, 100 + 150, 168);
-                if (dragonBody.Loaded()) Blit(window, dragonBody, dragonBody.At(0, 0), 0, 0, 600, 250, 100, 0);
-                if (dragonHead.Loaded()) Blit(window, dragonHead, dragonHead.At(0, 0), 180, 0, 180, 250, 150, -46 - 50);
+                if (dragonShadow.Loaded())
+                    Blit(window, dragonShadow, dragonShadow.At(0, 0), 0, 0, 260, 80, 100 + 150,
+                         168);
+                if (dragonBody.Loaded())
+                    Blit(window, dragonBody, dragonBody.At(0, 0), 0, 0, 600, 250, 100, 0);
+                if (dragonHead.Loaded())
+                    Blit(window, dragonHead, dragonHead.At(0, 0), 180, 0, 180, 250, 150, -46 - 50);
             }
             if (shadow.Loaded()) {
                 for (const Drawn& d : drawn) {
-                    if (kActorArt[d.art].code == 1) Blit(window, shadow, 0, 0, 0, 48, 16, d.x + 24, d.y + 60);
-                    else if (kActorArt[d.art].code <= 4) Blit(window, shadow, 0, 0, 0, 48, 16, d.x + 4, d.y + 40);
+                    if (kActorArt[d.art].code == 1)
+                        Blit(window, shadow, 0, 0, 0, 48, 16, d.x + 24, d.y + 60);
+                    else if (kActorArt[d.art].code <= 4)
+                        Blit(window, shadow, 0, 0, 0, 48, 16, d.x + 4, d.y + 40);
                 }
             }
             for (const Drawn& d : drawn) {
@@ -154,7 +159,8 @@ void WriteScreens() {
             static constexpr int kSlots[3][2] = {{1, 1}, {2, 15}, {1, 2}};
             for (int i = 0; i < 3; ++i) {
                 const int left = 96 * i, count = kSlots[i][1];
-                if (icons[kSlots[i][0]].Loaded()) Blit(window, icons[kSlots[i][0]], 0, 0, 0, 48, 24, left + 48, 24);
+                if (icons[kSlots[i][0]].Loaded())
+                    Blit(window, icons[kSlots[i][0]], 0, 0, 0, 48, 24, left + 48, 24);
                 if (!digits.Loaded()) continue;
                 Blit(window, digits, 0, 120, 0, 12, 16, left + 80, 32);
                 Blit(window, digits, 0, count / 10 * 12, 0, 12, 16, left + 92, 32);

@@ -13,10 +13,9 @@ struct GroundChar {
     Ground ground;
 };
 constexpr GroundChar kGroundChars[] = {
-    {'.', Ground::Grass}, {',', Ground::Flowers}, {'=', Ground::Path},  {'~', Ground::Water},
-    {'#', Ground::Rock},  {'B', Ground::Bridge},  {'_', Ground::Floor}, {'W', Ground::Wall},
-    {'%', Ground::Lair},  {'^', Ground::Forest},  {':', Ground::Carpet},
-    {'"', Ground::Moss},
+    {'.', Ground::Grass}, {',', Ground::Flowers}, {'=', Ground::Path},   {'~', Ground::Water},
+    {'#', Ground::Rock},  {'B', Ground::Bridge},  {'_', Ground::Floor},  {'W', Ground::Wall},
+    {'%', Ground::Lair},  {'^', Ground::Forest},  {':', Ground::Carpet}, {'"', Ground::Moss},
 };
 
 struct PropChar {
@@ -24,11 +23,10 @@ struct PropChar {
     Prop prop;
 };
 constexpr PropChar kPropChars[] = {
-    {'T', Prop::Tree},  {'t', Prop::SmallTree}, {'P', Prop::Pine},    {'o', Prop::Boulder},
-    {'r', Prop::Rock},  {'*', Prop::Bush},      {'s', Prop::Stump},   {'I', Prop::Pillar},
-    {'F', Prop::Brazier}, {'!', Prop::Sign},    {'v', Prop::Reeds},   {'x', Prop::Skull},
-    {'A', Prop::FruitTree}, {'Y', Prop::BlossomTree}, {'O', Prop::OldTree},
-    {'h', Prop::Cottage},
+    {'T', Prop::Tree},      {'t', Prop::SmallTree},   {'P', Prop::Pine},    {'o', Prop::Boulder},
+    {'r', Prop::Rock},      {'*', Prop::Bush},        {'s', Prop::Stump},   {'I', Prop::Pillar},
+    {'F', Prop::Brazier},   {'!', Prop::Sign},        {'v', Prop::Reeds},   {'x', Prop::Skull},
+    {'A', Prop::FruitTree}, {'Y', Prop::BlossomTree}, {'O', Prop::OldTree}, {'h', Prop::Cottage},
 };
 
 struct ActorChar {

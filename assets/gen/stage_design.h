@@ -8,21 +8,46 @@
 
 namespace gen {
 
-constexpr int kCell = 16;                         // pixels per design cell
+constexpr int kCell = 16;  // pixels per design cell
 constexpr int kScreenCellsX = 48, kScreenCellsY = 36;
 constexpr int kWorldCellsX = 3 * kScreenCellsX, kWorldCellsY = 3 * kScreenCellsY;
-constexpr int kTile = 8;                          // pixels per map tile
-constexpr int kTilesX = 288, kTilesY = 216;       // the whole map in tiles
+constexpr int kTile = 8;                     // pixels per map tile
+constexpr int kTilesX = 288, kTilesY = 216;  // the whole map in tiles
 constexpr int kWorldWidth = kTilesX * kTile, kWorldHeight = kTilesY * kTile;
 
 enum class Ground : uint8_t {
-    Grass, Flowers, Path, Water, Rock, Bridge, Floor, Wall, Lair, Forest, Carpet, Moss
+    Grass,
+    Flowers,
+    Path,
+    Water,
+    Rock,
+    Bridge,
+    Floor,
+    Wall,
+    Lair,
+    Forest,
+    Carpet,
+    Moss
 };
 
 // Things standing on the ground, each drawn from its own sprite.
 enum class Prop : uint8_t {
-    Tree, FruitTree, BlossomTree, OldTree, SmallTree, Pine, Boulder, Rock, Bush, Stump, Pillar,
-    Brazier, Sign, Reeds, Skull, Cottage
+    Tree,
+    FruitTree,
+    BlossomTree,
+    OldTree,
+    SmallTree,
+    Pine,
+    Boulder,
+    Rock,
+    Bush,
+    Stump,
+    Pillar,
+    Brazier,
+    Sign,
+    Reeds,
+    Skull,
+    Cottage
 };
 
 struct PropPlacement {

@@ -17,7 +17,8 @@ using namespace db32;
 // A small integer hash: every "random" choice of the ground is a fixed
 // function of its place, so the world is the same on every build.
 uint32_t Hash(int x, int y, int salt) {
-    uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ uint32_t(salt) * 0xcb1ab31fu;
+    uint32_t h =
+        uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ uint32_t(salt) * 0xcb1ab31fu;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
@@ -38,7 +39,8 @@ double Wobble(int px, int py, int salt) {
         for (int k = 0; k < 5; ++k) {
             for (int y = 0; y < kPeriod; ++y) {
                 for (int x = 0; x < kPeriod; ++x) {
-                    const double a = 2 * M_PI * x / kPeriod, b = 2 * M_PI * y / kPeriod, s = (k % 3) + 1;
+                    const double a = 2 * M_PI * x / kPeriod, b = 2 * M_PI * y / kPeriod,
+                                 s = (k % 3) + 1;
                     tables[size_t(k)][size_t(y * kPeriod + x)] =
                         0.5 * std::sin(a * s + 2 * b + k) + 0.5 * std::cos(3 * a - b * s + k * 0.7);
                 }
@@ -54,17 +56,22 @@ bool Joins(Ground self, Ground other) {
         return g == Ground::Grass || g == Ground::Flowers || g == Ground::Moss;
     };
     switch (self) {
-    case Ground::Grass:
-    case Ground::Flowers:
-    case Ground::Moss: return grassy(other);
-    case Ground::Path: return other == Ground::Path || other == Ground::Bridge;
-    case Ground::Water: return other == Ground::Water || other == Ground::Bridge;
-    case Ground::Bridge: return other == Ground::Bridge || other == Ground::Path;
-    case Ground::Floor:
-    case Ground::Lair:
-        return other == Ground::Floor || other == Ground::Lair || other == Ground::Wall ||
-               other == Ground::Carpet;
-    default: return other == self;
+        case Ground::Grass:
+        case Ground::Flowers:
+        case Ground::Moss:
+            return grassy(other);
+        case Ground::Path:
+            return other == Ground::Path || other == Ground::Bridge;
+        case Ground::Water:
+            return other == Ground::Water || other == Ground::Bridge;
+        case Ground::Bridge:
+            return other == Ground::Bridge || other == Ground::Path;
+        case Ground::Floor:
+        case Ground::Lair:
+            return other == Ground::Floor || other == Ground::Lair || other == Ground::Wall ||
+                   other == Ground::Carpet;
+        default:
+            return other == self;
     }
 }
 
@@ -75,9 +82,9 @@ bool Solid(Ground g) {
 // What a pixel knows of its place: the cell's kind, how far the pixel is from
 // the nearest other kind in its quarter of the cell, and on which side that is.
 struct Place {
-    int px, py;      // world pixel
-    int lx, ly;      // pixel within its 16-pixel cell
-    int cx, cy;      // cell
+    int px, py;  // world pixel
+    int lx, ly;  // pixel within its 16-pixel cell
+    int cx, cy;  // cell
     Ground ground;
     double edge;     // distance to another kind (large inside)
     bool northEdge;  // water: the shore lies above
@@ -97,8 +104,10 @@ uint32_t GrassAt(int px, int py) {
                     const uint32_t h = Hash(k, 0, 11);
                     const int tx = int(h % kPeriod), ty = int((h >> 8) % kPeriod);
                     const int dx = (x - tx + kPeriod) % kPeriod, dy = (y - ty + kPeriod) % kPeriod;
-                    if (((dx == 0 || dx == 2) && dy == 0) || (dx == 1 && dy == 1)) c = kDell;
-                    else if (dx == 1 && dy == 0 && (k & 1)) c = kAtlantis;
+                    if (((dx == 0 || dx == 2) && dy == 0) || (dx == 1 && dy == 1))
+                        c = kDell;
+                    else if (dx == 1 && dy == 0 && (k & 1))
+                        c = kAtlantis;
                 }
                 for (int k = 0; k < 5 && c == kChristi; ++k) {
                     const uint32_t h = Hash(k, 1, 12);
@@ -131,10 +140,14 @@ uint32_t FlowerAt(const Place& p, uint32_t under) {
         if (dx < 0 || dy < 0 || dx >= 4 || dy >= 5) continue;
         const uint32_t petal = kPetals[(s >> 9) % 4];
         switch (kBloom[dy][dx]) {
-        case 'P': return petal;
-        case 'H': return petal == kGoldenFizz ? kTahitiGold : kGoldenFizz;
-        case 'L': return kDell;
-        default: break;
+            case 'P':
+                return petal;
+            case 'H':
+                return petal == kGoldenFizz ? kTahitiGold : kGoldenFizz;
+            case 'L':
+                return kDell;
+            default:
+                break;
         }
     }
     return under;
@@ -143,28 +156,29 @@ uint32_t FlowerAt(const Place& p, uint32_t under) {
 uint32_t GrassDetail(const Place& p, uint32_t under) {
     const uint32_t h = Hash(p.cx, p.cy, 31);
     switch (h % 13) {
-    case 0: {  // a pebble
-        const int dx = p.lx - 6, dy = p.ly - 9;
-        if (dy == 0 && dx >= 0 && dx <= 2) return kHeather;
-        if (dy == 1 && dx >= 0 && dx <= 2) return kTopaz;
-        if (dy == -1 && dx == 1) return kLightSteel;
-        break;
-    }
-    case 1: {  // a tall tuft
-        const int dx = p.lx - 8, dy = p.ly - 6;
-        if ((dx == -2 && (dy == 1 || dy == 2)) || (dx == 0 && dy >= 0 && dy <= 2) ||
-            (dx == 2 && (dy == 1 || dy == 2)))
-            return kDell;
-        if (dx == 0 && dy == -1) return kAtlantis;
-        break;
-    }
-    case 2: {  // a single flower
-        const int dx = p.lx - 10, dy = p.ly - 5;
-        if (dx == 0 && dy == 0) return kGoldenFizz;
-        if (std::abs(dx) + std::abs(dy) == 1) return kWhite;
-        break;
-    }
-    default: break;
+        case 0: {  // a pebble
+            const int dx = p.lx - 6, dy = p.ly - 9;
+            if (dy == 0 && dx >= 0 && dx <= 2) return kHeather;
+            if (dy == 1 && dx >= 0 && dx <= 2) return kTopaz;
+            if (dy == -1 && dx == 1) return kLightSteel;
+            break;
+        }
+        case 1: {  // a tall tuft
+            const int dx = p.lx - 8, dy = p.ly - 6;
+            if ((dx == -2 && (dy == 1 || dy == 2)) || (dx == 0 && dy >= 0 && dy <= 2) ||
+                (dx == 2 && (dy == 1 || dy == 2)))
+                return kDell;
+            if (dx == 0 && dy == -1) return kAtlantis;
+            break;
+        }
+        case 2: {  // a single flower
+            const int dx = p.lx - 10, dy = p.ly - 5;
+            if (dx == 0 && dy == 0) return kGoldenFizz;
+            if (std::abs(dx) + std::abs(dy) == 1) return kWhite;
+            break;
+        }
+        default:
+            break;
     }
     return under;
 }
@@ -200,7 +214,7 @@ uint32_t WaterAt(int px, int py) {
 uint32_t ForestAt(int px, int py) {
     // Overlapping round crowns seen from above.
     const int x = px & (kPeriod - 1), y = py & (kPeriod - 1);
-    static constexpr int kCrowns[][3] = {{6, 6, 9}, {22, 4, 9}, {14, 17, 10}, {30, 18, 9},
+    static constexpr int kCrowns[][3] = {{6, 6, 9},  {22, 4, 9},  {14, 17, 10}, {30, 18, 9},
                                          {2, 26, 8}, {22, 29, 9}, {-2, 14, 8}};
     uint32_t color = kOpal;  // deep gaps between the crowns
     for (const auto& c : kCrowns) {
@@ -254,7 +268,8 @@ uint32_t CliffFaceAt(const Place& p) {
         for (int ox = -1; ox <= 1; ++ox) {
             const int cx = gx + ox, cy = gy + oy;
             const uint32_t h = Hash(((cx % 4) + 4) % 4, cy, 74);
-            const double px = (cx + 0.5) * kGrid + (int(h % 5) - 2), py = (cy + 0.5) * kGrid + (int((h >> 4) % 5) - 2);
+            const double px = (cx + 0.5) * kGrid + (int(h % 5) - 2),
+                         py = (cy + 0.5) * kGrid + (int((h >> 4) % 5) - 2);
             const double dx = x - px, dy = y - py, d = std::sqrt(dx * dx + dy * dy);
             if (d < best) {
                 second = best;
@@ -303,71 +318,75 @@ uint32_t WallTopAt(const Place& p) {
 // The grass shown where a kind's quarter gives way to the outside.
 uint32_t Grassland(const Place& p) {
     uint32_t c = LawnAt(p.px, p.py, p.mossy);
-    if (p.ground == Ground::Flowers) c = FlowerAt(p, c);
-    else if (p.ground == Ground::Grass) c = GrassDetail(p, c);
+    if (p.ground == Ground::Flowers)
+        c = FlowerAt(p, c);
+    else if (p.ground == Ground::Grass)
+        c = GrassDetail(p, c);
     return c;
 }
 
 uint32_t Shade(const Place& p) {
     switch (p.ground) {
-    case Ground::Grass:
-    case Ground::Moss:
-    case Ground::Flowers: return Grassland(p);
-    case Ground::Path: {
-        const double e = p.edge + 0.8 * Wobble(p.px, p.py, 1);
-        if (e < 1.5) return LawnAt(p.px, p.py, p.mossy);
-        if (e < 2.5) return kDell;
-        if (e < 3.5) return kStinger;
-        return DirtAt(p.px, p.py);
-    }
-    case Ground::Water: {
-        const double e = p.edge + 0.6 * Wobble(p.px, p.py, 2);
-        if (e < 1.0) return LawnAt(p.px, p.py, p.mossy);
-        if (p.northEdge && e < 5.0) return e < 2.0 ? kDell : e < 4.0 ? kRope : kOiledCedar;
-        if (e < 2.0) return kElfGreen;
-        if (e < 3.0) return kLightSteel;
-        if (e < 4.0) return kViking;
-        return WaterAt(p.px, p.py);
-    }
-    case Ground::Bridge: return kRope;  // drawn by BridgeAt
-    case Ground::Floor:
-    case Ground::Lair: {
-        const double e = p.edge;
-        if (e < 1.5) return LawnAt(p.px, p.py, p.mossy);
-        if (e < 2.5) return kDell;
-        if (e < 3.5) return kSmokey;
-        return FlagstoneAt(p, p.scorched);
-    }
-    case Ground::Rock: {  // a raised meadow: grass on top, the cliff below it
-        const double e = p.edge + 0.5 * Wobble(p.px, p.py, 3);
-        if (e < 1.0) return LawnAt(p.px, p.py, p.mossy);
-        if (e < 2.0) return kValhalla;
-        if (p.faceY >= 0) return CliffFaceAt(p);
-        if (e < 3.0) return kAtlantis;
-        return GrassDetail(p, LawnAt(p.px, p.py, p.mossy));
-    }
-    case Ground::Wall: {
-        if (p.edge < 1.0) return kValhalla;
-        if (p.faceY >= 0) return WallFaceAt(p);
-        return WallTopAt(p);
-    }
-    case Ground::Carpet: {  // a red runner with a gold border, lying on flagstones
-        if (p.edge < 1.0) return FlagstoneAt(p, false);
-        if (p.edge < 2.0) return kValhalla;
-        if (p.edge < 3.0) return kGoldenFizz;
-        if (p.edge < 4.0) return kTahitiGold;
-        // Diamonds of 16 pixels, one to a cell.
-        const int dx = std::abs(p.lx - 8), dy = std::abs(p.ly - 8);
-        if (dx + dy == 5) return kMandy;
-        if (dx + dy < 2) return kTahitiGold;
-        return (p.py & 1) && (p.px & 3) == 0 ? kLoulou : kBrown;
-    }
-    case Ground::Forest: {
-        const double e = p.edge + 1.5 * Wobble(p.px, p.py, 4);
-        if (e < 1.5) return LawnAt(p.px, p.py, p.mossy);
-        if (e < 2.5) return kOpal;
-        return ForestAt(p.px, p.py);
-    }
+        case Ground::Grass:
+        case Ground::Moss:
+        case Ground::Flowers:
+            return Grassland(p);
+        case Ground::Path: {
+            const double e = p.edge + 0.8 * Wobble(p.px, p.py, 1);
+            if (e < 1.5) return LawnAt(p.px, p.py, p.mossy);
+            if (e < 2.5) return kDell;
+            if (e < 3.5) return kStinger;
+            return DirtAt(p.px, p.py);
+        }
+        case Ground::Water: {
+            const double e = p.edge + 0.6 * Wobble(p.px, p.py, 2);
+            if (e < 1.0) return LawnAt(p.px, p.py, p.mossy);
+            if (p.northEdge && e < 5.0) return e < 2.0 ? kDell : e < 4.0 ? kRope : kOiledCedar;
+            if (e < 2.0) return kElfGreen;
+            if (e < 3.0) return kLightSteel;
+            if (e < 4.0) return kViking;
+            return WaterAt(p.px, p.py);
+        }
+        case Ground::Bridge:
+            return kRope;  // drawn by BridgeAt
+        case Ground::Floor:
+        case Ground::Lair: {
+            const double e = p.edge;
+            if (e < 1.5) return LawnAt(p.px, p.py, p.mossy);
+            if (e < 2.5) return kDell;
+            if (e < 3.5) return kSmokey;
+            return FlagstoneAt(p, p.scorched);
+        }
+        case Ground::Rock: {  // a raised meadow: grass on top, the cliff below it
+            const double e = p.edge + 0.5 * Wobble(p.px, p.py, 3);
+            if (e < 1.0) return LawnAt(p.px, p.py, p.mossy);
+            if (e < 2.0) return kValhalla;
+            if (p.faceY >= 0) return CliffFaceAt(p);
+            if (e < 3.0) return kAtlantis;
+            return GrassDetail(p, LawnAt(p.px, p.py, p.mossy));
+        }
+        case Ground::Wall: {
+            if (p.edge < 1.0) return kValhalla;
+            if (p.faceY >= 0) return WallFaceAt(p);
+            return WallTopAt(p);
+        }
+        case Ground::Carpet: {  // a red runner with a gold border, lying on flagstones
+            if (p.edge < 1.0) return FlagstoneAt(p, false);
+            if (p.edge < 2.0) return kValhalla;
+            if (p.edge < 3.0) return kGoldenFizz;
+            if (p.edge < 4.0) return kTahitiGold;
+            // Diamonds of 16 pixels, one to a cell.
+            const int dx = std::abs(p.lx - 8), dy = std::abs(p.ly - 8);
+            if (dx + dy == 5) return kMandy;
+            if (dx + dy < 2) return kTahitiGold;
+            return (p.py & 1) && (p.px & 3) == 0 ? kLoulou : kBrown;
+        }
+        case Ground::Forest: {
+            const double e = p.edge + 1.5 * Wobble(p.px, p.py, 4);
+            if (e < 1.5) return LawnAt(p.px, p.py, p.mossy);
+            if (e < 2.5) return kOpal;
+            return ForestAt(p.px, p.py);
+        }
     }
     return kChristi;
 }
@@ -403,9 +422,15 @@ private:
     std::vector<int> sums_;
 };
 
-bool WaterLike(Ground g) { return g == Ground::Water || g == Ground::Bridge; }
-bool PathLike(Ground g) { return g == Ground::Path || g == Ground::Bridge; }
-bool ForestLike(Ground g) { return g == Ground::Forest; }
+bool WaterLike(Ground g) {
+    return g == Ground::Water || g == Ground::Bridge;
+}
+bool PathLike(Ground g) {
+    return g == Ground::Path || g == Ground::Bridge;
+}
+bool ForestLike(Ground g) {
+    return g == Ground::Forest;
+}
 
 // Grass, paths, water and woods are painted from their depths, whatever the
 // cell's own kind among them: the deepest kind that shows wins the pixel.
@@ -418,12 +443,14 @@ bool Smooth(Ground g) {
 uint32_t BridgeAt(const StageDesign& d, const Place& p) {
     auto way = [](Ground g) { return g == Ground::Bridge || g == Ground::Path; };
     const bool vertical = way(d.At(p.cx, p.cy - 1)) || way(d.At(p.cx, p.cy + 1));
-    const int along = vertical ? p.ly : p.lx;     // along the way
-    const int across = vertical ? p.lx : p.ly;    // across it
+    const int along = vertical ? p.ly : p.lx;   // along the way
+    const int across = vertical ? p.lx : p.ly;  // across it
     const bool railLow = vertical ? !way(d.At(p.cx - 1, p.cy)) : !way(d.At(p.cx, p.cy - 1));
     const bool railHigh = vertical ? !way(d.At(p.cx + 1, p.cy)) : !way(d.At(p.cx, p.cy + 1));
-    if (railLow && across <= 2) return across == 0 ? kValhalla : (along % 8 == 0 ? kValhalla : kRope);
-    if (railHigh && across >= 13) return across == 15 ? kValhalla : (along % 8 == 0 ? kValhalla : kOiledCedar);
+    if (railLow && across <= 2)
+        return across == 0 ? kValhalla : (along % 8 == 0 ? kValhalla : kRope);
+    if (railHigh && across >= 13)
+        return across == 15 ? kValhalla : (along % 8 == 0 ? kValhalla : kOiledCedar);
     if (along % 4 == 3) return kOiledCedar;
     if (along % 4 == 0) return kTwine;
     return (Hash(p.px >> 2, p.py >> 2, 81) % 5 == 0) ? kStinger : kRope;
@@ -446,9 +473,8 @@ Place Locate(const StageDesign& d, int px, int py) {
     const double dv = qy < 0 ? p.ly + 0.5 : kCell - (p.ly + 0.5);
     constexpr double kRadius = 4.0;  // outer corners of walls, cliffs and floors
     if (!sH && !sV) {
-        p.edge = (dh < kRadius && dv < kRadius)
-                     ? kRadius - std::hypot(kRadius - dh, kRadius - dv)
-                     : std::min(dh, dv);
+        p.edge = (dh < kRadius && dv < kRadius) ? kRadius - std::hypot(kRadius - dh, kRadius - dv)
+                                                : std::min(dh, dv);
     } else if (!sH) {
         p.edge = dh;
     } else if (!sV) {
@@ -473,13 +499,14 @@ Place Locate(const StageDesign& d, int px, int py) {
 // The ground a shadow falls on, one shade darker.
 uint32_t Darker(uint32_t c) {
     static const std::map<uint32_t, uint32_t> kDarker = {
-        {kChristi, kDell},      {kAtlantis, kChristi},  {kDell, kOpal},
-        {kElfGreen, kDell},     {kTwine, kRope},        {kPancho, kTwine},
-        {kRope, kOiledCedar},   {kStinger, kRope},      {kTopaz, kSmokey},
-        {kHeather, kTopaz},     {kLightSteel, kHeather}, {kDimGray, kSmokey},
-        {kSmokey, kLoulou},     {kWhite, kLightSteel},  {kGoldenFizz, kStinger},
-        {kPlum, kClairvoyant},  {kRainForest, kVerdigris}, {kVerdigris, kOpal},  {kRoyalBlue, kDeepKoamaru}, {kCornflower, kRoyalBlue},
-        {kTahitiGold, kRope},   {kOpal, kValhalla},
+        {kChristi, kDell},          {kAtlantis, kChristi},     {kDell, kOpal},
+        {kElfGreen, kDell},         {kTwine, kRope},           {kPancho, kTwine},
+        {kRope, kOiledCedar},       {kStinger, kRope},         {kTopaz, kSmokey},
+        {kHeather, kTopaz},         {kLightSteel, kHeather},   {kDimGray, kSmokey},
+        {kSmokey, kLoulou},         {kWhite, kLightSteel},     {kGoldenFizz, kStinger},
+        {kPlum, kClairvoyant},      {kRainForest, kVerdigris}, {kVerdigris, kOpal},
+        {kRoyalBlue, kDeepKoamaru}, {kCornflower, kRoyalBlue}, {kTahitiGold, kRope},
+        {kOpal, kValhalla},
     };
     auto it = kDarker.find(c);
     return it == kDarker.end() ? c : it->second;
@@ -503,9 +530,12 @@ WorldMap BuildWorld(const StageDesign& design) {
     WorldMap world;
     world.pixels.resize(size_t(kWorldWidth) * kWorldHeight);
     world.blocked.assign(size_t(kTilesX) * kTilesY, 0);
-    const Depth water(design, WaterLike, 10), path(design, PathLike, 6), forest(design, ForestLike, 10);
-    const Depth moss(design, [](Ground g) { return g == Ground::Moss; }, 8);
-    const Depth lair(design, [](Ground g) { return g == Ground::Lair; }, 8);
+    const Depth water(design, WaterLike, 10), path(design, PathLike, 6),
+        forest(design, ForestLike, 10);
+    const Depth moss(
+        design, [](Ground g) { return g == Ground::Moss; }, 8);
+    const Depth lair(
+        design, [](Ground g) { return g == Ground::Lair; }, 8);
     for (int py = 0; py < kWorldHeight; ++py) {
         for (int px = 0; px < kWorldWidth; ++px) {
             Place p = Locate(design, px, py);
@@ -526,7 +556,8 @@ WorldMap BuildWorld(const StageDesign& design) {
             for (int k = 1; k < 3; ++k)
                 if (depths[k] > depths[best]) best = k;
             if (depths[best] <= 0.0) {
-                if (p.ground != Ground::Flowers && p.ground != Ground::Moss) p.ground = Ground::Grass;
+                if (p.ground != Ground::Flowers && p.ground != Ground::Moss)
+                    p.ground = Ground::Grass;
                 out = Shade(p);
                 continue;
             }
@@ -547,9 +578,10 @@ WorldMap BuildWorld(const StageDesign& design) {
 
     // Props, back to front, so that a lower one covers the one behind it.
     std::vector<PropPlacement> props = design.props;
-    std::stable_sort(props.begin(), props.end(), [](const PropPlacement& a, const PropPlacement& b) {
-        return a.cellY != b.cellY ? a.cellY < b.cellY : a.cellX < b.cellX;
-    });
+    std::stable_sort(props.begin(), props.end(),
+                     [](const PropPlacement& a, const PropPlacement& b) {
+                         return a.cellY != b.cellY ? a.cellY < b.cellY : a.cellX < b.cellX;
+                     });
     std::vector<uint8_t> propTouched(size_t(kTilesX) * kTilesY, 0);
     for (const PropPlacement& placement : props) {
         const PropSprite& sprite = GetPropSprite(placement.prop);
@@ -563,7 +595,8 @@ WorldMap BuildWorld(const StageDesign& design) {
                 if (wx < 0 || wy < 0 || wx >= kWorldWidth || wy >= kWorldHeight) continue;
                 const uint8_t kind = sprite.mask[size_t(y) * sprite.width + x];
                 uint32_t& out = world.pixels[size_t(wy) * kWorldWidth + wx];
-                if (kind != PropSprite::kClear) propTouched[size_t(wy / kTile) * kTilesX + wx / kTile] = 1;
+                if (kind != PropSprite::kClear)
+                    propTouched[size_t(wy / kTile) * kTilesX + wx / kTile] = 1;
                 if (kind == PropSprite::kShadow) out = Darker(out);
                 if (kind != PropSprite::kSolid) continue;
                 out = sprite.rgb[size_t(y) * sprite.width + x];
@@ -572,8 +605,8 @@ WorldMap BuildWorld(const StageDesign& design) {
         }
         for (int ty = 0; ty < spanY; ++ty)
             for (int tx = 0; tx < spanX; ++tx)
-                if (sprite.blocks && coverage[size_t(ty) * spanX + tx] >= 20 && top / kTile + ty < kTilesY &&
-                    left / kTile + tx < kTilesX)
+                if (sprite.blocks && coverage[size_t(ty) * spanX + tx] >= 20 &&
+                    top / kTile + ty < kTilesY && left / kTile + tx < kTilesX)
                     world.blocked[size_t(top / kTile + ty) * kTilesX + left / kTile + tx] = 1;
     }
 
@@ -610,7 +643,8 @@ WorldMap BuildWorld(const StageDesign& design) {
     }
     std::vector<int> sorted(unique.size());
     for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = int(i);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return order[size_t(a)] < order[size_t(b)]; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](int a, int b) { return order[size_t(a)] < order[size_t(b)]; });
     std::vector<int> remap(unique.size());
     for (size_t i = 0; i < sorted.size(); ++i) remap[size_t(sorted[i])] = int(i);
     for (int& t : world.tiles) t = remap[size_t(t)];
@@ -627,7 +661,8 @@ WorldMap BuildWorld(const StageDesign& design) {
         const int left = (t % kTilesPerSheetRow) * kTile, top = (t / kTilesPerSheetRow) * kTile;
         for (int y = 0; y < kTile; ++y)
             for (int x = 0; x < kTile; ++x)
-                world.sheet[size_t(top + y) * sheetWidth + left + x] = key.px[size_t(y) * kTile + x];
+                world.sheet[size_t(top + y) * sheetWidth + left + x] =
+                    key.px[size_t(y) * kTile + x];
     }
     return world;
 }

@@ -136,8 +136,9 @@ int JoyButton(int pad, int button) {
 }
 
 void JoyButtons(int pad, int* b1, int* b2, int* b3, int* b4) {
-    AllButtons(pad, b1, b2, b3, b4,
-               [](const platform::PadState& state, int button) { return Held(state, button) ? 1 : 0; });
+    AllButtons(pad, b1, b2, b3, b4, [](const platform::PadState& state, int button) {
+        return Held(state, button) ? 1 : 0;
+    });
 }
 
 int JoyButtonLatch(int pad, int button) {

@@ -31,7 +31,9 @@ Bitmap ReadBmp(const std::string& relative) {
     std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Bitmap b;
     if (f.size() < 54 || f[0] != 'B' || f[1] != 'M') return b;
-    auto u32 = [&](size_t at) { return uint32_t(f[at]) | f[at + 1] << 8 | f[at + 2] << 16 | uint32_t(f[at + 3]) << 24; };
+    auto u32 = [&](size_t at) {
+        return uint32_t(f[at]) | f[at + 1] << 8 | f[at + 2] << 16 | uint32_t(f[at + 3]) << 24;
+    };
     const int w = int(u32(18)), h = int(u32(22));
     const size_t offset = u32(10), row = (size_t(w) * 3 + 3) & ~size_t(3);
     if (f[28] != 24 || w <= 0 || h <= 0 || offset + row * h > f.size()) return b;
@@ -52,7 +54,9 @@ constexpr uint32_t kDb32[32] = {
     0x306082, 0x5b6ee1, 0x639bff, 0x5fcde4, 0xcbdbfc, 0xffffff, 0x9badb7, 0x847e87,
     0x696a6a, 0x595652, 0x76428a, 0xac3232, 0xd95763, 0xd77bba, 0x8f974a, 0x8a6f30,
 };
-bool InPalette(uint32_t c) { return std::find(std::begin(kDb32), std::end(kDb32), c) != std::end(kDb32); }
+bool InPalette(uint32_t c) {
+    return std::find(std::begin(kDb32), std::end(kDb32), c) != std::end(kDb32);
+}
 
 // The pictures keyed on black, with the size their layouts give.
 struct PictureSize {
@@ -120,7 +124,8 @@ TEST(WorldPictures, FrameCoversTheMarginsAndLeavesTheFieldOpen) {
         for (int x = 14; x < 334; ++x) ASSERT_NE(frame.At(x, y), 0u) << x << "," << y;
     for (int i = 0; i < 3; ++i)
         for (int y = 24; y < 48; ++y)
-            for (int x = 48 + 96 * i; x < 116 + 96 * i; ++x) ASSERT_NE(frame.At(x, y), 0u) << x << "," << y;
+            for (int x = 48 + 96 * i; x < 116 + 96 * i; ++x)
+                ASSERT_NE(frame.At(x, y), 0u) << x << "," << y;
 }
 
 // A number file read as the stage reads it: whitespace-separated integers.
@@ -303,7 +308,8 @@ TEST(WorldStage, EveryScreenIsReachableAndArrivalsAreOpen) {
         // Stage position of the hero's cell; a change happens where its
         // window x passes -32 / 736, its window y -36 / 540.
         const int hx = sx + 16, hy = sy + 12;
-        screens[std::clamp(floorDiv(hx + 31, 768), 0, 2)][std::clamp(floorDiv(hy + 35, 576), 0, 2)] = true;
+        screens[std::clamp(floorDiv(hx + 31, 768), 0, 2)]
+               [std::clamp(floorDiv(hy + 35, 576), 0, 2)] = true;
         for (int b = 1; b <= 2; ++b) {
             const int edgeX = 768 * b - 32, edgeY = 576 * b - 36;
             if (hx > edgeX && hx <= edgeX + kStep) {  // right: arrives at window x 0
@@ -312,7 +318,8 @@ TEST(WorldStage, EveryScreenIsReachableAndArrivalsAreOpen) {
             }
             if (hx < edgeX && hx >= edgeX - kStep) {  // left: arrives at window x 704
                 ++changes;
-                EXPECT_TRUE(HeroFits(s, 768 * (b - 1) + 704 - 16, sy)) << "left change at " << hx << "," << hy;
+                EXPECT_TRUE(HeroFits(s, 768 * (b - 1) + 704 - 16, sy))
+                    << "left change at " << hx << "," << hy;
             }
             if (hy > edgeY && hy <= edgeY + kStep) {  // down: arrives at window y 0
                 ++changes;
@@ -320,7 +327,8 @@ TEST(WorldStage, EveryScreenIsReachableAndArrivalsAreOpen) {
             }
             if (hy < edgeY && hy >= edgeY - kStep) {  // up: arrives at window y 508
                 ++changes;
-                EXPECT_TRUE(HeroFits(s, sx, 576 * (b - 1) + 508 - 12)) << "up change at " << hx << "," << hy;
+                EXPECT_TRUE(HeroFits(s, sx, 576 * (b - 1) + 508 - 12))
+                    << "up change at " << hx << "," << hy;
             }
         }
         visit(sx + kStep, sy);
