@@ -26,6 +26,11 @@ constexpr float kGatherTime = 0.5f;  // members reach the hero in about this lon
 
 enum TransitionDirection { kNone = 0, kRight = 1, kLeft = 2, kUp = 3, kDown = 4 };
 
+// Where the slide walks the hero to on the new screen: after a left change
+// x = 704, after an up change y = 508, otherwise 0 on the axis of travel.
+constexpr float kArrivalLeftX = 704;
+constexpr float kArrivalUpY = 508;
+
 bool AllMembersIn(int state) {
     for (int m = 0; m < kPartySize; ++m) {
         if (memberState[m] != state) return false;
@@ -50,16 +55,36 @@ void StartScreenChange(int direction, float autoSpeed, int formationDir) {
 void TryStartScreenChange() {
     if (hero.y < -36 && pi_y != 0) {
         --pi_y;
-        StartScreenChange(kUp, 508 - hero.y, 0);
+        StartScreenChange(kUp, kArrivalUpY - hero.y, 0);
     } else if (hero.y > 540 && pi_y != 2) {
         ++pi_y;
         StartScreenChange(kDown, -hero.y, 1);
     } else if (hero.x < -32 && pi_x != 0) {
         --pi_x;
-        StartScreenChange(kLeft, 704 - hero.x, 3);
+        StartScreenChange(kLeft, kArrivalLeftX - hero.x, 3);
     } else if (hero.x > 736 && pi_x != 2) {
         ++pi_x;
         StartScreenChange(kRight, -hero.x, 2);
+    }
+}
+
+// The float sum of the slide may take one frame more than a second; that
+// frame would carry the hero a sixtieth of the way past her arrival place,
+// half under the frame's edge, so she ends on it like the view does.
+void PutHeroOnArrival() {
+    switch (transitionDir) {
+        case kRight:
+            hero.x = 0;
+            break;
+        case kLeft:
+            hero.x = kArrivalLeftX;
+            break;
+        case kUp:
+            hero.y = kArrivalUpY;
+            break;
+        case kDown:
+            hero.y = 0;
+            break;
     }
 }
 
@@ -90,6 +115,7 @@ void AdvanceScreenChange() {
     hero.y += voSystem::frameTime * heroAutoVelY;
     if (transitionProgressX <= -kScreenWidth || transitionProgressX >= kScreenWidth ||
         transitionProgressY <= -kScreenHeight || transitionProgressY >= kScreenHeight) {
+        PutHeroOnArrival();
         hero.transitionLock = 0;
         transitionProgressX = transitionProgressY = 0;
         transitionDir = kNone;

@@ -86,9 +86,10 @@ TEST_F(StageTest, EachEdgeEndsExactlyOnTheNextScreen) {
         EXPECT_EQ(transitionDir, c.direction);
         EXPECT_FLOAT_EQ(heroAutoSpeed, c.autoSpeed);
         RunUntilTheChangeEnds();
-        // One frame more than a second at most: within one step of the target.
-        EXPECT_NEAR(hero.x, c.endX, std::fabs(c.autoSpeed) / 60 + 0.01) << c.direction;
-        EXPECT_NEAR(hero.y, c.endY, std::fabs(c.autoSpeed) / 60 + 0.01) << c.direction;
+        // On its arrival place even when the slide takes a frame more than a
+        // second: one step further would put her under the frame's edge.
+        EXPECT_NEAR(hero.x, c.endX, 0.01) << c.direction;
+        EXPECT_NEAR(hero.y, c.endY, 0.01) << c.direction;
         EXPECT_EQ(pi_x, c.pi_x);
         EXPECT_EQ(pi_y, c.pi_y);
         EXPECT_EQ(scrollX, c.pi_x * 768.0f);  // snapped, even if the sum overshot
