@@ -1,5 +1,6 @@
 // BMP pictures through voDraw::LoadObject: the file as the engine loads a
 // sprite, decoded by SDL and converted to the display's format.
+#include <cstdlib>
 #include <cstring>
 
 #include "draw/display.h"
@@ -136,6 +137,40 @@ std::vector<Bytes> Regressions() {
 
 }  // namespace fuzz
 
+namespace {
+
+// The same file decoded for a 16-bit and a 32-bit display: both accept it or
+// neither, and the 16-bit pixels are the 32-bit colours cut to 5-6-5.
+void CompareDepths(const uint8_t* data, size_t size, bool loaded) {
+    platform::Surface* narrow = platform::LoadBmp(data, size);
+    setenv("VO_DISPLAY_DEPTH", "32", 1);
+    platform::Surface* wide = platform::LoadBmp(data, size);
+    unsetenv("VO_DISPLAY_DEPTH");
+    if ((narrow != nullptr) != loaded || (wide != nullptr) != loaded) {
+        fuzz::Fail("the display depths disagree on whether the file is a picture");
+    }
+    if (loaded) {
+        if (narrow->width != wide->width || narrow->height != wide->height) {
+            fuzz::Fail("the display depths disagree on the picture's size");
+        }
+        const platform::PixelFormat format16 = {16, 0xF800, 0x07E0, 0x001F};
+        for (int y = 0; y < narrow->height; ++y) {
+            for (int x = 0; x < narrow->width; ++x) {
+                const uint32_t c = platform::ReadPixel(wide, x, y);
+                const uint32_t expected =
+                    platform::MapRgb(format16, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+                if (platform::ReadPixel(narrow, x, y) != expected) {
+                    fuzz::Fail("the display depths decode a pixel differently");
+                }
+            }
+        }
+    }
+    platform::ReleaseSurface(narrow);
+    platform::ReleaseSurface(wide);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUp();
     const std::string name = fuzz::WriteScratch("p.bmp", data, size);
@@ -149,5 +184,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         voDraw::ReleaseObject(id);
     }
     FreeOrphans();
+    CompareDepths(data, size, id != 0);
     return 0;
 }
