@@ -132,6 +132,12 @@ int TakeSlot(const char* operation, const char* name, const char* nameTooLong) {
     return -1;
 }
 
+bool MixArgumentOk(const char* operation, int mix) {
+    if (mix >= -maxMixCount && mix <= maxMixCount) return true;
+    voSystem::ErrorBox(operation, tooManyMixes);
+    return false;
+}
+
 int MixCountOf(int mix) {
     return mix == 0 ? 1 : std::abs(mix);
 }
@@ -228,10 +234,7 @@ int LoadObject(const char* name, int mix) {
     constexpr char operation[] = "voSound::LoadObject";
     if (!soundEnabled) return -1;
     if (name == nullptr) name = "";
-    if (mix < -maxMixCount || mix > maxMixCount) {
-        voSystem::ErrorBox(operation, tooManyMixes);
-        return -1;
-    }
+    if (!MixArgumentOk(operation, mix)) return -1;
     const int slot = TakeSlot(operation, name, nameTooLong);
     if (slot < 0) return -1;
     // No WAVE resources ship inside the program: a name that is no readable

@@ -78,6 +78,10 @@ SoundObject* UsedObject(int id);
 // or all slots are taken.
 int TakeSlot(const char* operation, const char* name, const char* nameTooLong);
 
+// False, the error shown, for a loader's mix argument beyond maxMixCount
+// either way.
+bool MixArgumentOk(const char* operation, int mix);
+
 // Mix count from a loader's mix argument: its magnitude, 0 taken as 1.
 int MixCountOf(int mix);
 

@@ -120,12 +120,26 @@ bool ReadBytes(std::FILE* file, uint8_t* bytes, size_t count) {
 
 // Reads the entry's format record; false for one too short to describe a
 // format, or a format without a byte rate.
-bool ReadFormat(Pack* pack, const PackEntry& entry, std::vector<uint8_t>* record,
-                platform::WaveFormat* format) {
+bool ReadFormat(Pack* pack, const PackEntry& entry, platform::WaveFormat* format) {
     if (entry.formatSize < waveFormatSize || entry.formatSize > maxFormatSize) return false;
-    record->resize(entry.formatSize);
-    return ReadBytes(pack->file, record->data(), entry.formatSize) &&
-           DecodeFormat(*record, format) && format->avgBytesPerSec != 0;
+    std::vector<uint8_t> record(entry.formatSize);
+    return ReadBytes(pack->file, record.data(), entry.formatSize) && DecodeFormat(record, format) &&
+           format->avgBytesPerSec != 0;
+}
+
+// Opens the current pack at the named entry and reads the entry's format;
+// false, the error shown, when the pack or the entry cannot be read.
+bool OpenEntry(const char* operation, const char* name, Pack* pack, PackEntry* entry,
+               platform::WaveFormat* format) {
+    if (!pack->Open(soundPackPath)) {
+        voSystem::ErrorBox(operation, packNotSet);
+        return false;
+    }
+    if (!FindEntry(pack, name, entry) || !ReadFormat(pack, *entry, format)) {
+        voSystem::ErrorBox(operation, cannotReadWave);
+        return false;
+    }
+    return true;
 }
 
 // Reads count bytes of a stream; what the pack does not hold is silence.
@@ -154,26 +168,14 @@ int LoadPack(const char* name, int mix) {
     constexpr char operation[] = "voSound::LoadPack";
     if (!soundEnabled) return -1;
     if (name == nullptr) name = "";
-    if (mix < -maxMixCount || mix > maxMixCount) {
-        voSystem::ErrorBox(operation, tooManyMixes);
-        return -1;
-    }
+    if (!MixArgumentOk(operation, mix)) return -1;
     const int slot = TakeSlot(operation, name, nameTooLong);
     if (slot < 0) return -1;
     Pack pack;
-    if (!pack.Open(soundPackPath)) {
-        voSystem::ErrorBox(operation, packNotSet);
-        return -1;
-    }
     PackEntry entry;
-    std::vector<uint8_t> record;
     platform::WaveFormat format;
-    std::vector<uint8_t> samples;
-    if (!FindEntry(&pack, name, &entry) || !ReadFormat(&pack, entry, &record, &format)) {
-        voSystem::ErrorBox(operation, cannotReadWave);
-        return -1;
-    }
-    samples.resize(entry.dataSize);
+    if (!OpenEntry(operation, name, &pack, &entry, &format)) return -1;
+    std::vector<uint8_t> samples(entry.dataSize);
     if (!ReadBytes(pack.file, samples.data(), entry.dataSize)) {
         voSystem::ErrorBox(operation, cannotReadWave);
         return -1;
@@ -199,17 +201,9 @@ int LoadStream(const char* name, uint32_t loopOffset) {
     const int slot = TakeSlot(operation, name, nameTooLong);
     if (slot < 0) return -1;
     Pack pack;
-    if (!pack.Open(soundPackPath)) {
-        voSystem::ErrorBox(operation, packNotSet);
-        return -1;
-    }
     PackEntry entry;
-    std::vector<uint8_t> record;
     platform::WaveFormat format;
-    if (!FindEntry(&pack, name, &entry) || !ReadFormat(&pack, entry, &record, &format)) {
-        voSystem::ErrorBox(operation, cannotReadWave);
-        return -1;
-    }
+    if (!OpenEntry(operation, name, &pack, &entry, &format)) return -1;
     if (!FormatPlayable(format) || format.blockAlign == 0 ||
         format.avgBytesPerSec > 0x0FFFFFFF / 4) {
         voSystem::ErrorBox(operation, cannotCreateBuffer);
