@@ -194,19 +194,8 @@ void SilentClock() {
 }
 
 SoundBuffer* LoadWaveBuffer(const char* cp932Path) {
-    std::FILE* file = OpenFile(cp932Path, "rb");
-    if (file == nullptr) return nullptr;
     std::vector<uint8_t> bytes;
-    uint8_t block[65536];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        if (bytes.size() + got > kMaxWaveFileBytes) {
-            std::fclose(file);
-            return nullptr;
-        }
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    std::fclose(file);
+    if (!ReadWholeFile(cp932Path, kMaxWaveFileBytes, &bytes)) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) return nullptr;
     SDL_AudioSpec loaded;

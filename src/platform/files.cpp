@@ -87,6 +87,21 @@ std::FILE* OpenFile(const char* cp932Path, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
 
+bool ReadWholeFile(const char* cp932Path, uint64_t limit, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    std::FILE* file = OpenFile(cp932Path, "rb");
+    if (file == nullptr) return false;
+    uint8_t block[65536];
+    size_t got;
+    bool fits = true;
+    while (fits && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        fits = bytes->size() + got <= limit;
+        if (fits) bytes->insert(bytes->end(), block, block + got);
+    }
+    std::fclose(file);
+    return fits;
+}
+
 std::string ExecutableFolder() {
     char buffer[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

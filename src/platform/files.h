@@ -3,8 +3,10 @@
 // engine opens goes through OpenFile, which finds the real file here.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +19,10 @@ std::string ResolvePath(const char* cp932Path);
 
 // fopen of the resolved path; nullptr when it cannot be opened.
 std::FILE* OpenFile(const char* cp932Path, const char* mode);
+
+// The whole file; false when it cannot be opened or holds more than limit
+// bytes, so a huge file is refused without being read to its end.
+bool ReadWholeFile(const char* cp932Path, uint64_t limit, std::vector<uint8_t>* bytes);
 
 // The folder of the running executable, in CP932 with a trailing `/`; empty
 // when it cannot be read or is not expressible in CP932.

@@ -172,27 +172,13 @@ bool Rewind() {
     return fluid_player_add_mem(player, piece->data(), piece->size()) == FLUID_OK;
 }
 
-bool ReadPiece(const std::string& path, std::vector<uint8_t>* bytes) {
-    std::FILE* file = OpenFile(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    uint8_t block[65536];
-    size_t got;
-    bool fits = true;
-    while (fits && (got = std::fread(block, 1, sizeof block, file)) > 0) {
-        fits = bytes->size() + got <= maxMidiFileSize;
-        if (fits) bytes->insert(bytes->end(), block, block + got);
-    }
-    std::fclose(file);
-    return fits;
-}
-
 uint32_t Open(const std::string& path) {
     {
         std::lock_guard guard(midiLock);
         if (mode != Mode::closed) return MCIERR_DUPLICATE_ALIAS;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadPiece(path, &bytes)) return MCIERR_FILE_NOT_FOUND;
+    if (!ReadWholeFile(path.c_str(), maxMidiFileSize, &bytes)) return MCIERR_FILE_NOT_FOUND;
     if (!ValidMidi(bytes.data(), bytes.size())) return MCIERR_INVALID_FILE;
     if (!StartSynth()) return MCIERR_INVALID_FILE;
     SetMusicRenderer(Render);

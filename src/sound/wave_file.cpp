@@ -1,7 +1,6 @@
 #include "sound/wave_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/files.h"
@@ -74,19 +73,8 @@ WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
 }
 
 WaveResult ReadWaveFile(const char* path, WaveData* wave) {
-    std::FILE* file = platform::OpenFile(path, "rb");
-    if (file == nullptr) return WaveResult::unreadable;
     std::vector<uint8_t> bytes;
-    uint8_t block[65536];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        if (bytes.size() + got > maxWaveFileSize) {
-            std::fclose(file);
-            return WaveResult::unreadable;
-        }
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    std::fclose(file);
+    if (!platform::ReadWholeFile(path, maxWaveFileSize, &bytes)) return WaveResult::unreadable;
     return ParseWave(bytes.data(), bytes.size(), wave);
 }
 

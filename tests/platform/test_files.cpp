@@ -74,6 +74,33 @@ TEST_F(Files, OpenFileReadsAndCreatesThroughTheResolvedPath) {
     EXPECT_EQ(platform::OpenFile("\x81", "rb"), nullptr);  // a lead byte without its trail
 }
 
+TEST_F(Files, WholeFilesAreReadUpToTheirLimit) {
+    const std::string big(200000, 'x');  // more than one read block
+    Write(root / "big.bin", big.c_str());
+    struct Case {
+        const char* enginePath;
+        uint64_t limit;
+        bool read;
+        size_t size;
+    } cases[] = {
+        {"\\bmp\\ya.BMP", 2, true, 2},       {"\\bmp\\ya.BMP", 1, false, 0},
+        {"\\big.bin", 200000, true, 200000}, {"\\big.bin", 199999, false, 0},
+        {"\\none.bin", 100, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes{1, 2, 3};
+        EXPECT_EQ(platform::ReadWholeFile((Cp932Root() + c.enginePath).c_str(), c.limit, &bytes),
+                  c.read)
+            << c.enginePath << " " << c.limit;
+        if (c.read) {
+            EXPECT_EQ(bytes.size(), c.size) << c.enginePath;
+        }
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile((Cp932Root() + "\\big.bin").c_str(), 1 << 20, &bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), big);
+}
+
 TEST(Cp932, ConvertsBothWays) {
     const std::string title = "\x83\x73\x83\x52\x83\x89\x83\x62\x83\x5e\x81\x49";
     std::string utf8, back;
