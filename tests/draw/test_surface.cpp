@@ -202,6 +202,7 @@ TEST(Surface, BmpVariantsLoadInTheDisplayFormat) {
         {0, 0, 0}, {255, 0, 255}, {12, 200, 99}, {255, 255, 255}};
     const std::vector<uint32_t> indices = {0, 1, 2, 3, 3, 2, 1, 0};
     std::vector<uint32_t> rgb;
+    rgb.reserve(indices.size());
     for (uint32_t i : indices) {
         rgb.push_back((palette[i].r << 16) | (palette[i].g << 8) | palette[i].b);
     }

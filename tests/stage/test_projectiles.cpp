@@ -118,6 +118,8 @@ TEST_F(Projectiles, BreathStrikesAsOftenAsTheHitFlagsAllow) {
 TEST_F(Projectiles, FullTableLaunchesNothingAndFlightsStayUntouched) {
     for (int i = 0; i < kProjectileRecords; ++i)
         ASSERT_EQ(LaunchProjectile(i, 10.0f + i, 20, i % 360, 12, kArrow), 1);
+    // Untouched means the same bytes: the copy is byte-wise, and so is the comparison.
+    // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
     static Projectile before[kProjectileRecords];
     std::memcpy(before, projectileTable, sizeof before);
     FireProjectile(100, 100, kFireball, 300, 300);
@@ -130,6 +132,7 @@ TEST_F(Projectiles, FullTableLaunchesNothingAndFlightsStayUntouched) {
     EXPECT_EQ(projectileTable[7].kind, kBreath);
     EXPECT_EQ(std::memcmp(before, projectileTable, sizeof(Projectile) * 7), 0);
     EXPECT_EQ(std::memcmp(before + 8, projectileTable + 8, sizeof(Projectile) * 992), 0);
+    // NOLINTEND(bugprone-suspicious-memory-comparison)
     // An unknown kind launches nothing.
     projectileTable[7].inUse = 0;
     FireProjectile(100, 100, 500, 0, 0);
