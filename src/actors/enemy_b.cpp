@@ -47,15 +47,7 @@ void EnemyBehaviour(EnemyB& e) {
         }
     }
     ApplyDecoyRule(e, e.diffX, e.diffY, e.distance, ShakeWhileHeld<EnemyB>);
-    if (e.state == kEnemyDefeated) {
-        if (e.row == 0 || e.row == 1) e.frame = 0;
-        if (e.row == 2 || e.row == 3) e.frame = 1;
-        e.row = 4;
-        if (RunDefeatTimer(e, e.animTimer)) {
-            e.frame = 0;
-            e.row = 0;
-        }
-    }
+    if (e.state == kEnemyDefeated) ShowStandingDefeat(e);
     AddEnemySprite(kSpriteEnemyB, e.x, e.y, e.frame, e.row);
 }
 

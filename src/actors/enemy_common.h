@@ -135,3 +135,16 @@ void ShakeWhileHeld(Enemy& e) {
     e.x += e.shakeStep == 0 ? 2.0f : -2.0f;
     e.frame = e.shakeStep;
 }
+
+// The defeat of the standing kinds (B and D): row 4 with the column of the
+// side it faced, then after the defeat timer the first picture again.
+template <class Enemy>
+void ShowStandingDefeat(Enemy& e) {
+    if (e.row == 0 || e.row == 1) e.frame = 0;
+    if (e.row == 2 || e.row == 3) e.frame = 1;
+    e.row = 4;
+    if (RunDefeatTimer(e, e.animTimer)) {
+        e.frame = 0;
+        e.row = 0;
+    }
+}

@@ -24,15 +24,7 @@ void EnemyBehaviour(EnemyD& e) {
     e.heading = HeadingTo(e.diffX, e.diffY);
     e.row = EnemyRowFacing(e.heading);
     ApplyDecoyRule(e, e.diffX, e.diffY, e.distance, ShakeWhileHeld<EnemyD>);
-    if (e.state == kEnemyDefeated) {
-        if (e.row == 0 || e.row == 1) e.frame = 0;
-        if (e.row == 2 || e.row == 3) e.frame = 1;
-        e.row = 4;
-        if (RunDefeatTimer(e, e.animTimer)) {
-            e.frame = 0;
-            e.row = 0;
-        }
-    }
+    if (e.state == kEnemyDefeated) ShowStandingDefeat(e);
     AddEnemySprite(kSpriteEnemyD, e.x, e.y, e.frame, e.row);
 }
 
