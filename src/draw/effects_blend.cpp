@@ -40,6 +40,15 @@ platform::Surface* LockObject16(int id) {
     return s;
 }
 
+bool LockObjectAndBack16(int id, platform::Surface** object, platform::Surface** back) {
+    *object = LockObject16(id);
+    if (*object == nullptr) return false;
+    *back = LockBack16();
+    if (*back != nullptr) return true;
+    platform::Unlock(*object);
+    return false;
+}
+
 void Unlock(platform::Surface* surface) {
     platform::Unlock(surface);
 }
@@ -98,24 +107,16 @@ namespace voDraw {
 namespace {
 
 using effects::Frame;
-using effects::Open;
 
 // Runs `mix`(s, d) for every non-zero source pixel of the clipped rectangle.
 template <typename Mix>
 int Blend(int x, int y, int id, int left, int top, int right, int bottom, Mix mix) {
-    Frame f;
-    const Open open = effects::OpenFrame(x, y, id, left, top, right, bottom, &f);
-    if (open != Open::kReady) return open == Open::kNothing ? 1 : 0;
-    for (int r = f.r0; r < f.r1; ++r) {
-        for (int c = f.c0; c < f.c1; ++c) {
-            const uint16_t s = f.S(c, r);
-            if (s == 0) continue;
+    return effects::WithFrame(x, y, id, left, top, right, bottom, [&](const Frame& f) {
+        effects::ForEachOpaque(f, [&](int c, int r, uint16_t s) {
             uint16_t& d = f.D(c, r);
             d = mix(s, d, c, r);
-        }
-    }
-    effects::CloseFrame(&f);
-    return 1;
+        });
+    });
 }
 
 float Clamp01(float v) {
@@ -173,19 +174,16 @@ int GradientDrops(int c, int r, int vertical, int start, int step) {
 }  // namespace
 
 int MirrorDraw(int x, int y, int mode, int id, int left, int top, int right, int bottom) {
-    Frame f;
-    const Open open = effects::OpenFrame(x, y, id, left, top, right, bottom, &f);
-    if (open != Open::kReady) return open == Open::kNothing ? 1 : 0;
-    for (int r = f.r0; r < f.r1; ++r) {
-        const int sr = (mode & 2) ? f.height - 1 - r : r;
-        for (int c = f.c0; c < f.c1; ++c) {
-            const int sc = (mode & 1) ? f.width - 1 - c : c;
-            const uint16_t s = f.S(sc, sr);
-            if (s != 0) f.D(c, r) = s;
+    return effects::WithFrame(x, y, id, left, top, right, bottom, [mode](const Frame& f) {
+        for (int r = f.r0; r < f.r1; ++r) {
+            const int sr = (mode & 2) ? f.height - 1 - r : r;
+            for (int c = f.c0; c < f.c1; ++c) {
+                const int sc = (mode & 1) ? f.width - 1 - c : c;
+                const uint16_t s = f.S(sc, sr);
+                if (s != 0) f.D(c, r) = s;
+            }
         }
-    }
-    effects::CloseFrame(&f);
-    return 1;
+    });
 }
 
 int HalfDraw(int x, int y, int id, int left, int top, int right, int bottom) {
@@ -321,16 +319,11 @@ int GreyDraw(int x, int y, int id, int left, int top, int right, int bottom) {
 }
 
 int SmoothDraw(int x, int y, int id, int left, int top, int right, int bottom) {
-    Frame f;
-    const Open open = effects::OpenFrame(x, y, id, left, top, right, bottom, &f);
-    if (open != Open::kReady) return open == Open::kNothing ? 1 : 0;
-    constexpr int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    const int backW = f.back->width;
-    const int backH = f.back->height;
-    for (int r = f.r0; r < f.r1; ++r) {
-        for (int c = f.c0; c < f.c1; ++c) {
-            const uint16_t s = f.S(c, r);
-            if (s == 0) continue;
+    return effects::WithFrame(x, y, id, left, top, right, bottom, [](const Frame& f) {
+        constexpr int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        const int backW = f.back->width;
+        const int backH = f.back->height;
+        effects::ForEachOpaque(f, [&](int c, int r, uint16_t s) {
             int sum[3] = {effects::R5(s), effects::G5(s), effects::B5(s)};
             int count = 1;
             for (const auto& step : kSteps) {
@@ -348,21 +341,15 @@ int SmoothDraw(int x, int y, int id, int left, int top, int right, int bottom) {
                 ++count;
             }
             f.D(c, r) = effects::Pack5(sum[0] / count, sum[1] / count, sum[2] / count);
-        }
-    }
-    effects::CloseFrame(&f);
-    return 1;
+        });
+    });
 }
 
 int BlurDraw(int x, int y, int size, int id, int left, int top, int right, int bottom) {
     if (size <= 0) return 1;
-    Frame f;
-    const Open open = effects::OpenFrame(x, y, id, left, top, right, bottom, &f);
-    if (open != Open::kReady) return open == Open::kNothing ? 1 : 0;
     const int from = size == 2 ? 0 : -(size / 2);
-    for (int r = f.r0; r < f.r1; ++r) {
-        for (int c = f.c0; c < f.c1; ++c) {
-            if (f.S(c, r) == 0) continue;
+    return effects::WithFrame(x, y, id, left, top, right, bottom, [size, from](const Frame& f) {
+        effects::ForEachOpaque(f, [&](int c, int r, uint16_t) {
             int sum[3] = {0, 0, 0};
             int count = 0;
             for (int j = from; j < from + size; ++j) {
@@ -378,10 +365,8 @@ int BlurDraw(int x, int y, int size, int id, int left, int top, int right, int b
                 }
             }
             f.D(c, r) = effects::Pack5(sum[0] / count, sum[1] / count, sum[2] / count);
-        }
-    }
-    effects::CloseFrame(&f);
-    return 1;
+        });
+    });
 }
 
 }  // namespace voDraw

@@ -40,12 +40,38 @@ enum class Open { kReady, kNothing, kFailed };
 Open OpenFrame(int x, int y, int id, int left, int top, int right, int bottom, Frame* frame);
 void CloseFrame(Frame* frame);
 
+// Opens the frame, runs body(frame) and closes it again; gives back what the
+// member gives back.
+template <typename Body>
+int WithFrame(int x, int y, int id, int left, int top, int right, int bottom, Body body) {
+    Frame f;
+    const Open open = OpenFrame(x, y, id, left, top, right, bottom, &f);
+    if (open != Open::kReady) return open == Open::kNothing ? 1 : 0;
+    body(f);
+    CloseFrame(&f);
+    return 1;
+}
+
+// Runs visit(c, r, s) for every visible source pixel s that is not
+// transparent, row by row.
+template <typename Visit>
+void ForEachOpaque(const Frame& f, Visit visit) {
+    for (int r = f.r0; r < f.r1; ++r) {
+        for (int c = f.c0; c < f.c1; ++c) {
+            const uint16_t s = f.S(c, r);
+            if (s != 0) visit(c, r, s);
+        }
+    }
+}
+
 // The visible part of the clip window on the back buffer.
 void ClipBounds(int* left, int* top, int* right, int* bottom);
 
 // 16-bit surface access for the region members; null unless usable.
 platform::Surface* LockBack16();
 platform::Surface* LockObject16(int id);
+// Both of the above; false, with nothing left locked, unless both are usable.
+bool LockObjectAndBack16(int id, platform::Surface** object, platform::Surface** back);
 void Unlock(platform::Surface* surface);
 uint16_t* Row(platform::Surface* surface, int y);
 

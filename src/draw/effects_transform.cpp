@@ -17,7 +17,6 @@ namespace voDraw {
 namespace {
 
 using effects::Frame;
-using effects::Open;
 using effects::Trunc;
 
 constexpr double TWO_PI = 6.283185307179586;
@@ -56,13 +55,9 @@ int Rotate(int dl, int dt, int dr, int db, const RotationArgs& a, int id, int le
         bottom > source->height) {
         return 0;
     }
-    platform::Surface* src = effects::LockObject16(id);
-    if (src == nullptr) return 0;
-    platform::Surface* back = effects::LockBack16();
-    if (back == nullptr) {
-        effects::Unlock(src);
-        return 0;
-    }
+    platform::Surface* src;
+    platform::Surface* back;
+    if (!effects::LockObjectAndBack16(id, &src, &back)) return 0;
     const int angle = Degrees(a.angle);
     const int64_t C = sineTable[angle + 90];
     const int64_t S = sineTable[angle];
@@ -170,33 +165,30 @@ int RotoZoomColorDraw(int destLeft, int destTop, int destRight, int destBottom, 
 int RippleDraw(int x, int y, int amplitude, int frequency, int step, float scale, float shear,
                int id, int left, int top, int right, int bottom) {
     if (step <= 0) return 1;
-    Frame f;
-    const Open open = effects::OpenFrame(x, y, id, left, top, right, bottom, &f);
-    if (open != Open::kReady) return open == Open::kNothing ? 1 : 0;
-    int cl, ct, cr, cb;
-    effects::ClipBounds(&cl, &ct, &cr, &cb);
-    // The source rectangle as clipped, as the plain copy would move it.
-    const int width = f.c1 - f.c0;
-    const int height = f.r1 - f.r0;
-    const int x0 = f.x + f.c0;
-    const int y0 = f.y + f.r0;
-    for (int r = 0; r < height; r += step) {
-        for (int c = 0; c < width; c += step) {
-            const double v = 2.0 * r / height - 1;
-            const double u = 2.0 * c / width - 1;
-            const double e = std::exp(v * v - u * u);
-            const double rho = std::sqrt(u * u + v * v);
-            const double ry = r + amplitude * (1 + std::cos(frequency * rho) * e) / 2;
-            const int dx = Trunc((c + r * static_cast<double>(shear)) * scale);
-            const int dy = Trunc(ry * scale);
-            const int px = x0 + dx;
-            const int py = y0 + dy;
-            if (px < cl || px >= cr || py < ct || py >= cb) continue;
-            f.dst[py * f.dstStride + px] = f.S(f.c0 + c, f.r0 + r);
+    return effects::WithFrame(x, y, id, left, top, right, bottom, [&](const Frame& f) {
+        int cl, ct, cr, cb;
+        effects::ClipBounds(&cl, &ct, &cr, &cb);
+        // The source rectangle as clipped, as the plain copy would move it.
+        const int width = f.c1 - f.c0;
+        const int height = f.r1 - f.r0;
+        const int x0 = f.x + f.c0;
+        const int y0 = f.y + f.r0;
+        for (int r = 0; r < height; r += step) {
+            for (int c = 0; c < width; c += step) {
+                const double v = 2.0 * r / height - 1;
+                const double u = 2.0 * c / width - 1;
+                const double e = std::exp(v * v - u * u);
+                const double rho = std::sqrt(u * u + v * v);
+                const double ry = r + amplitude * (1 + std::cos(frequency * rho) * e) / 2;
+                const int dx = Trunc((c + r * static_cast<double>(shear)) * scale);
+                const int dy = Trunc(ry * scale);
+                const int px = x0 + dx;
+                const int py = y0 + dy;
+                if (px < cl || px >= cr || py < ct || py >= cb) continue;
+                f.dst[py * f.dstStride + px] = f.S(f.c0 + c, f.r0 + r);
+            }
         }
-    }
-    effects::CloseFrame(&f);
-    return 1;
+    });
 }
 
 int SmearDraw(int x, int y, int mode, int index, int id, int left, int top, int right, int bottom) {
@@ -213,13 +205,9 @@ int SmearDraw(int x, int y, int mode, int index, int id, int left, int top, int 
     const int r0 = std::max(0, ct - y);
     const int r1 = std::min(bottom - top, cb - y);
     if (c1 <= c0 || r1 <= r0) return 1;
-    platform::Surface* src = effects::LockObject16(id);
-    if (src == nullptr) return 0;
-    platform::Surface* back = effects::LockBack16();
-    if (back == nullptr) {
-        effects::Unlock(src);
-        return 0;
-    }
+    platform::Surface* src;
+    platform::Surface* back;
+    if (!effects::LockObjectAndBack16(id, &src, &back)) return 0;
     // k counts from the clipped start.
     const auto read = [&](int column, int row, uint16_t* pixel) {
         const int sx = left + c0 + column;
@@ -266,33 +254,21 @@ int SmearDraw(int x, int y, int mode, int index, int id, int left, int top, int 
 }
 
 int DisplaceDraw(int x, int y, float level, int id, int left, int top, int right, int bottom) {
-    Frame f;
-    const Open open = effects::OpenFrame(x, y, id, left, top, right, bottom, &f);
-    if (open != Open::kReady) return open == Open::kNothing ? 1 : 0;
     const float clamped = std::isnan(level) ? 0.0f : std::clamp(level, 0.0f, 1.0f);
     const int t = Trunc(31 - clamped * 31);
-    for (int r = f.r0; r < f.r1; ++r) {
-        for (int c = f.c0; c < f.c1; ++c) {
-            const uint16_t s = f.S(c, r);
-            if (s == 0) continue;
+    return effects::WithFrame(x, y, id, left, top, right, bottom, [t](const Frame& f) {
+        effects::ForEachOpaque(f, [&](int c, int r, uint16_t s) {
             int d = effects::R5(s) - t;
             if (d < 1) d = 0;
             if (d >= f.r1 - r) d = 0;
             f.D(c, r) = f.D(c, r + d);
-        }
-    }
-    effects::CloseFrame(&f);
-    return 1;
+        });
+    });
 }
 
 int GlowDraw(int x, int y, int shiftR, int shiftG, int shiftB, int directions, int drawFlag, int id,
              int left, int top, int right, int bottom) {
     static effects::NoiseWalk noise;
-    Frame f;
-    const Open open = effects::OpenFrame(x, y, id, left, top, right, bottom, &f);
-    if (open != Open::kReady) return open == Open::kNothing ? 1 : 0;
-    int cl, ct, cr, cb;
-    effects::ClipBounds(&cl, &ct, &cr, &cb);
     const int shifts[3] = {std::clamp(shiftR, 0, 31), std::clamp(shiftG, 0, 31),
                            std::clamp(shiftB, 0, 31)};
     // Direction bits: rows (-1 up, +1 down) and columns per step.
@@ -301,10 +277,10 @@ int GlowDraw(int x, int y, int shiftR, int shiftG, int shiftB, int directions, i
     };
     constexpr Ray kRays[8] = {{0x40, -1, 0}, {0x20, -1, -1}, {0x80, -1, 1}, {0x02, 1, 0},
                               {0x01, 1, -1}, {0x04, 1, 1},   {0x08, 0, -1}, {0x10, 0, 1}};
-    for (int r = f.r0; r < f.r1; ++r) {
-        for (int c = f.c0; c < f.c1; ++c) {
-            const uint16_t s = f.S(c, r);
-            if (s == 0) continue;
+    return effects::WithFrame(x, y, id, left, top, right, bottom, [&](const Frame& f) {
+        int cl, ct, cr, cb;
+        effects::ClipBounds(&cl, &ct, &cr, &cb);
+        effects::ForEachOpaque(f, [&](int c, int r, uint16_t s) {
             const int px = f.x + c;
             const int py = f.y + r;
             if (drawFlag) f.D(c, r) = s;
@@ -332,10 +308,8 @@ int GlowDraw(int x, int y, int shiftR, int shiftG, int shiftB, int directions, i
                                        effects::B5(t) + light[2]);
                 }
             }
-        }
-    }
-    effects::CloseFrame(&f);
-    return 1;
+        });
+    });
 }
 
 int ScanlineDraw(int x, int y, int step, int id, int left, int top, int right, int bottom) {
