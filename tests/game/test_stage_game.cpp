@@ -138,7 +138,7 @@ TEST(StageWalk, ThroughAScreenChangeWithTheParty) {
     EXPECT_EQ(d["pi_y"](), 0);
     EXPECT_EQ(d["scrollX"](), 768);
     EXPECT_EQ(d["transitionDir"](), 0);
-    EXPECT_NEAR(d["hero"]["x"](), 0, 15);  // walked across to the left edge
+    EXPECT_EQ(d["hero"]["x"](), 0);  // walked across onto the left edge, not past it
     for (size_t m = 0; m < 3; ++m) {
         const Json& member = d["members"][m];
         // Regrouped around her: resting at (or walking to) a formation place.
