@@ -80,6 +80,16 @@ bool PartyHeld() {
     return true;
 }
 
+// Every tenth of a second the next of three pictures, along a row or a column
+// of the sheet.
+void Animate(Projectile& p, int& picture) {
+    p.animTimer += frameTime;
+    if (p.animTimer > 0.1f) {
+        p.animTimer = 0;
+        if (++picture > 2) picture = 0;
+    }
+}
+
 void UpdateAndDraw(Projectile& p) {
     // Breath ignores terrain.
     if (p.kind == kArrow && HitsTerrain(p, 12)) p.inUse = 0;
@@ -99,18 +109,10 @@ void UpdateAndDraw(Projectile& p) {
             p.column = ArrowColumn(p.angle);
             break;
         case kFireball:
-            p.animTimer += frameTime;
-            if (p.animTimer > 0.1f) {
-                p.animTimer = 0;
-                if (++p.row > 2) p.row = 0;
-            }
+            Animate(p, p.row);
             break;
         case kBreath:
-            p.animTimer += frameTime;
-            if (p.animTimer > 0.1f) {
-                p.animTimer = 0;
-                if (++p.column > 2) p.column = 0;
-            }
+            Animate(p, p.column);
             p.lifeTimer += frameTime;
             if (p.lifeTimer > 2) p.inUse = 0;
             break;
