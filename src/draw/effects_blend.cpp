@@ -166,6 +166,21 @@ uint16_t ThroughLevels(const uint16_t* table, const int level[3], uint16_t s, ui
     return out;
 }
 
+// The mean of some pixels' 5-bit channels.
+struct ChannelMean {
+    int sum[3] = {0, 0, 0};
+    int count = 0;
+    void Add(uint16_t p) {
+        sum[0] += effects::R5(p);
+        sum[1] += effects::G5(p);
+        sum[2] += effects::B5(p);
+        ++count;
+    }
+    uint16_t Pixel() const {
+        return effects::Pack5(sum[0] / count, sum[1] / count, sum[2] / count);
+    }
+};
+
 int GradientDrops(int c, int r, int vertical, int start, int step) {
     const int k = vertical ? r : c;
     return k < start ? 0 : (k - start) / step + 1;
@@ -324,8 +339,8 @@ int SmoothDraw(int x, int y, int id, int left, int top, int right, int bottom) {
         const int backW = f.back->width;
         const int backH = f.back->height;
         effects::ForEachOpaque(f, [&](int c, int r, uint16_t s) {
-            int sum[3] = {effects::R5(s), effects::G5(s), effects::B5(s)};
-            int count = 1;
+            ChannelMean mean;
+            mean.Add(s);
             for (const auto& step : kSteps) {
                 const int nc = c + step[0];
                 const int nr = r + step[1];
@@ -334,13 +349,9 @@ int SmoothDraw(int x, int y, int id, int left, int top, int right, int bottom) {
                 const int bx = f.x + nc;
                 const int by = f.y + nr;
                 if (bx < 0 || by < 0 || bx >= backW || by >= backH) continue;
-                const uint16_t d = f.D(nc, nr);
-                sum[0] += effects::R5(d);
-                sum[1] += effects::G5(d);
-                sum[2] += effects::B5(d);
-                ++count;
+                mean.Add(f.D(nc, nr));
             }
-            f.D(c, r) = effects::Pack5(sum[0] / count, sum[1] / count, sum[2] / count);
+            f.D(c, r) = mean.Pixel();
         });
     });
 }
@@ -350,21 +361,16 @@ int BlurDraw(int x, int y, int size, int id, int left, int top, int right, int b
     const int from = size == 2 ? 0 : -(size / 2);
     return effects::WithFrame(x, y, id, left, top, right, bottom, [size, from](const Frame& f) {
         effects::ForEachOpaque(f, [&](int c, int r, uint16_t) {
-            int sum[3] = {0, 0, 0};
-            int count = 0;
+            ChannelMean mean;
             for (int j = from; j < from + size; ++j) {
                 for (int i = from; i < from + size; ++i) {
                     const int sc = c + i;
                     const int sr = r + j;
                     if (sc < 0 || sr < 0 || sc >= f.width || sr >= f.height) continue;
-                    const uint16_t p = f.S(sc, sr);
-                    sum[0] += effects::R5(p);
-                    sum[1] += effects::G5(p);
-                    sum[2] += effects::B5(p);
-                    ++count;
+                    mean.Add(f.S(sc, sr));
                 }
             }
-            f.D(c, r) = effects::Pack5(sum[0] / count, sum[1] / count, sum[2] / count);
+            f.D(c, r) = mean.Pixel();
         });
     });
 }
