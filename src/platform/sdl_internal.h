@@ -5,8 +5,6 @@ struct SDL_Window;
 
 namespace platform {
 
-// Starts SDL's video and events once; false when there is no video.
-bool StartVideo();
 // The game window, nullptr before it exists.
 SDL_Window* MainSdlWindow();
 

@@ -30,8 +30,6 @@ int SoftwareRendererIndex() {
     return -1;
 }
 
-}  // namespace
-
 bool StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // No positions from outside the window while a button is held; one close
@@ -42,6 +40,8 @@ bool StartVideo() {
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
+
+}  // namespace
 
 SDL_Window* MainSdlWindow() {
     return window;

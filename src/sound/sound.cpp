@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/cp932.h"
 #include "sound/sound_internal.h"
 #include "sound/sound_pack.h"
 #include "sound/wave_file.h"
@@ -79,6 +80,19 @@ void PlayWith(int id, int mix, bool looping) {
     object->loopFlag = looping ? 1 : 0;
 }
 
+// Mix count from a loader's mix argument: its magnitude, 0 taken as 1.
+int MixCountOf(int mix) {
+    return mix == 0 ? 1 : std::abs(mix);
+}
+
+void ReleaseMixBuffers(SoundObject* object) {
+    for (platform::SoundBuffer*& buffer : object->buffer) {
+        platform::StopSoundBuffer(buffer);
+        platform::ReleaseSoundBuffer(buffer);
+        buffer = nullptr;
+    }
+}
+
 void ReleaseAllBuffers() {
     for (SoundObject& object : soundTable) ReleaseMixBuffers(&object);
     platform::ReleaseSoundBuffer(beepBuffer);
@@ -138,10 +152,6 @@ bool MixArgumentOk(const char* operation, int mix) {
     return false;
 }
 
-int MixCountOf(int mix) {
-    return mix == 0 ? 1 : std::abs(mix);
-}
-
 bool CreateMixBuffers(SoundObject* object, const platform::WaveFormat& format, uint32_t bytes,
                       const uint8_t* samples, uint32_t sampleBytes, int mix, bool globalFocus) {
     const int count = MixCountOf(mix);
@@ -179,14 +189,6 @@ bool CreateMixBuffers(SoundObject* object, const platform::WaveFormat& format, u
     return true;
 }
 
-void ReleaseMixBuffers(SoundObject* object) {
-    for (platform::SoundBuffer*& buffer : object->buffer) {
-        platform::StopSoundBuffer(buffer);
-        platform::ReleaseSoundBuffer(buffer);
-        buffer = nullptr;
-    }
-}
-
 void StoreName(SoundObject* object, const char* name) {
     std::strncpy(object->name, name, nameSize - 1);
     object->name[nameSize - 1] = '\0';
@@ -194,7 +196,7 @@ void StoreName(SoundObject* object, const char* name) {
 
 void UpperCase(char* text) {
     for (auto* p = reinterpret_cast<unsigned char*>(text); *p != 0; ++p) {
-        if ((*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC)) {
+        if (platform::IsLeadByte(*p)) {
             if (p[1] == 0) break;
             ++p;  // a trail byte may look like a letter
         } else if (*p >= 'a' && *p <= 'z') {

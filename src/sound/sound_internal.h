@@ -82,15 +82,11 @@ int TakeSlot(const char* operation, const char* name, const char* nameTooLong);
 // either way.
 bool MixArgumentOk(const char* operation, int mix);
 
-// Mix count from a loader's mix argument: its magnitude, 0 taken as 1.
-int MixCountOf(int mix);
-
 // Creates the object's mix buffers of a format and size, copies the samples
 // to their start and sets or restores their volume, frequency and pan;
 // false (nothing left behind) when a buffer cannot be created.
 bool CreateMixBuffers(SoundObject* object, const platform::WaveFormat& format, uint32_t bytes,
                       const uint8_t* samples, uint32_t sampleBytes, int mix, bool globalFocus);
-void ReleaseMixBuffers(SoundObject* object);
 
 // Stores the name (at most 30 bytes).
 void StoreName(SoundObject* object, const char* name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "sound/sound.h"
@@ -410,7 +411,7 @@ void AppendWave(const char* pack, const char* path) {
     const char* name = path;
     for (const char* p = path; *p != '\0'; ++p) {
         const auto byte = static_cast<unsigned char>(*p);
-        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+        if (platform::IsLeadByte(byte)) {
             if (p[1] == '\0') break;
             ++p;
         } else if (byte == '\\') {

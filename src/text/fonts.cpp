@@ -99,9 +99,13 @@ void DebugStyle(int x, int y, const char* text) {
 
 platform::LogFont* fontDesc = &fontRecord;
 
+namespace {
+
 platform::Surface* TargetSurface(int target) {
     return target == kBackBufferTarget ? voDraw::backSurface : voDraw::ObjectSurface(target);
 }
+
+}  // namespace
 
 bool OpenTextPass(int target) {
     CloseTextPass();

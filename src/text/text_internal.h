@@ -18,7 +18,6 @@ struct TextPass {
 };
 extern TextPass textPass;
 
-platform::Surface* TargetSurface(int target);
 // Creates a font from fontDesc and opens a pass on the target with it
 // (closing an open pass first); returns false when the target has no surface.
 bool OpenTextPass(int target);
