@@ -1,5 +1,8 @@
 // WAVE files through voSound::LoadObject: the RIFF reader, then the sound
 // buffers made from what it read, played a moment through the mixer.
+#include <string>
+#include <utility>
+
 #include "fuzz/fuzz.h"
 #include "fuzz/sound_seeds.h"
 #include "platform/audio.h"
@@ -34,6 +37,15 @@ fuzz::Seed Riff(const char* name, const std::vector<Chunk>& chunks) {
         b.insert(b.end(), chunk.id, chunk.id + 4);
         seed.fields.push_back({b.size(), 4});
         fuzz::Put32(&b, static_cast<uint32_t>(chunk.body.size()));
+        if (std::string(chunk.id) == "fmt ") {
+            // Tag, channels, rate, byte rate, alignment, bits and the extra size.
+            for (const auto& [at, width] :
+                 {std::pair{0, 2}, {2, 2}, {4, 4}, {8, 4}, {12, 2}, {14, 2}, {16, 2}}) {
+                if (at + width <= static_cast<int>(chunk.body.size())) {
+                    seed.fields.push_back({b.size() + at, width});
+                }
+            }
+        }
         b.insert(b.end(), chunk.body.begin(), chunk.body.end());
         if (chunk.body.size() % 2 == 1) b.push_back(0);
     }
