@@ -21,15 +21,23 @@ WaveFormat Pcm(int channels, int bits, uint32_t rate) {
             align, static_cast<uint16_t>(bits)};
 }
 
+// Writes the samples at the buffer's start; false when it cannot be locked.
+bool Write(SoundBuffer* buffer, const void* samples, uint32_t bytes) {
+    uint8_t *first, *second;
+    uint32_t firstBytes, secondBytes;
+    if (!LockSoundBuffer(buffer, 0, bytes, &first, &firstBytes, &second, &secondBytes)) {
+        return false;
+    }
+    std::memcpy(first, samples, bytes);
+    UnlockSoundBuffer(buffer);
+    return true;
+}
+
 // A 16-bit mono buffer holding the given samples.
 SoundBuffer* Mono16(const std::vector<int16_t>& samples, uint32_t rate = kDeviceRate) {
     const auto bytes = static_cast<uint32_t>(samples.size() * 2);
     SoundBuffer* buffer = CreateSoundBuffer(Pcm(1, 16, rate), bytes, true);
-    uint8_t *first, *second;
-    uint32_t firstBytes, secondBytes;
-    EXPECT_TRUE(LockSoundBuffer(buffer, 0, bytes, &first, &firstBytes, &second, &secondBytes));
-    std::memcpy(first, samples.data(), bytes);
-    UnlockSoundBuffer(buffer);
+    EXPECT_TRUE(Write(buffer, samples.data(), bytes));
     return buffer;
 }
 
@@ -105,12 +113,8 @@ TEST(Audio, NativeRateSamplesPassUnchanged) {
 
 TEST(Audio, EightBitStereoIsCentredAndScaled) {
     SoundBuffer* buffer = CreateSoundBuffer(Pcm(2, 8, kDeviceRate), 4, true);
-    uint8_t *first, *second;
-    uint32_t firstBytes, secondBytes;
-    ASSERT_TRUE(LockSoundBuffer(buffer, 0, 4, &first, &firstBytes, &second, &secondBytes));
     const uint8_t samples[] = {0x90, 0x70, 0xFF, 0x00};
-    std::memcpy(first, samples, 4);
-    UnlockSoundBuffer(buffer);
+    ASSERT_TRUE(Write(buffer, samples, 4));
     PlaySoundBuffer(buffer, false);
     std::vector<int16_t> out = Mix(2);
     std::vector<int16_t> expected = {16 * 256, -16 * 256, 127 * 256, -128 * 256};
@@ -215,12 +219,8 @@ TEST(Audio, DuplicateSharesTheSamplesButNotThePlayState) {
     SoundBuffer* original = Mono16({1000, 2000, 3000});
     SetSoundVolume(original, -2000);
     SoundBuffer* copy = DuplicateSoundBuffer(original);
-    uint8_t *first, *second;
-    uint32_t firstBytes, secondBytes;
-    ASSERT_TRUE(LockSoundBuffer(original, 0, 2, &first, &firstBytes, &second, &secondBytes));
     const int16_t changed = 5000;
-    std::memcpy(first, &changed, 2);
-    UnlockSoundBuffer(original);
+    ASSERT_TRUE(Write(original, &changed, 2));
 
     PlaySoundBuffer(copy, false);
     EXPECT_EQ(SoundStatus(original), 0u);
@@ -236,12 +236,8 @@ TEST(Audio, DuplicateSharesTheSamplesButNotThePlayState) {
 TEST(Audio, BuffersWithoutGlobalFocusFallSilentWhileInactive) {
     SoundBuffer* local = CreateSoundBuffer(Pcm(1, 16, kDeviceRate), 8, false);
     SoundBuffer* global = Mono16({300, 300, 300, 300});
-    uint8_t *first, *second;
-    uint32_t firstBytes, secondBytes;
-    ASSERT_TRUE(LockSoundBuffer(local, 0, 8, &first, &firstBytes, &second, &secondBytes));
     const int16_t samples[] = {1000, 1000, 1000, 1000};
-    std::memcpy(first, samples, 8);
-    UnlockSoundBuffer(local);
+    ASSERT_TRUE(Write(local, samples, 8));
     PlaySoundBuffer(local, false);
     PlaySoundBuffer(global, false);
 
