@@ -27,7 +27,7 @@ extern int32_t hardwareDevice;
 extern int32_t stretchSupported;
 extern Rect presentSource;
 
-// The display exists (the old DirectDraw object) and its back buffer.
+// The display and its back buffer exist.
 extern bool displayReady;
 extern platform::Surface* backSurface;
 

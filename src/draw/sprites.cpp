@@ -77,13 +77,13 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
     return ok;
 }
 
-// Steps 3 to 6 of the loaders on a taken slot: the file, the key.
+// The rest of a load into a taken slot: the picture file, then the key.
 int LoadInto(int id, const char* fileName, const char* operation) {
     SpriteObject& r = objectTable[id];
     const std::string path = std::string(voSystem::ModuleFolder(0)) + fileName;
     r.surface = LoadBitmapSurface(path.c_str(), &r.width, &r.height, 2);
-    // No program resources ship, so the resource look-up of the old loader
-    // always fails: a missing file is the end of the search.
+    // Pictures come only from files (none are built into the program), so a
+    // missing file is the end of the search.
     if (r.surface == nullptr) return voSystem::ErrorBox(operation, kNoBmp, 0);
     ApplyKey(&r);
     return 1;
