@@ -39,11 +39,7 @@ void EnemyBehaviour(EnemyB& e) {
         if (e.aiming) {
             Aim(e);
         } else {
-            e.animTimer += frameTime;
-            if (e.animTimer > kStepTime) {
-                e.animTimer = 0;
-                if (++e.frame > 1) e.frame = 0;
-            }
+            IdleStanding(e, kStepTime);
         }
     }
     ApplyDecoyRule(e, e.diffX, e.diffY, e.distance, ShakeWhileHeld<EnemyB>);

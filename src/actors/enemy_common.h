@@ -123,6 +123,17 @@ bool RunDefeatTimer(Enemy& e, float& timer) {
     return true;
 }
 
+// The idle of the standing kinds (B and D): the first two pictures in turn,
+// each shown for period seconds.
+template <class Enemy>
+void IdleStanding(Enemy& e, float period) {
+    e.animTimer += voSystem::frameTime;
+    if (e.animTimer > period) {
+        e.animTimer = 0;
+        if (++e.frame > 1) e.frame = 0;
+    }
+}
+
 // The held reaction of the standing kinds (B and D): row 4, and every half
 // second a shake of 2 pixels, left first, shown by the column.
 template <class Enemy>

@@ -7,17 +7,9 @@ EnemyD enemyTableD[kEnemyRecords];
 
 namespace {
 
-using voSystem::frameTime;
-
 void EnemyBehaviour(EnemyD& e) {
     if (EnemyLeftView(e.x, e.y)) e.state = kEnemyFree;
-    if (e.state == kEnemyActive) {
-        e.animTimer += frameTime;
-        if (e.animTimer > 1.0f) {
-            e.animTimer = 0;
-            if (++e.frame > 1) e.frame = 0;
-        }
-    }
+    if (e.state == kEnemyActive) IdleStanding(e, 1.0f);
     // The guard turns to the hero in every state, also while defeated.
     e.diffX = (hero.x + 48) - (e.x - scrollX + 12);
     e.diffY = (hero.y + 48) - (e.y - scrollY + 12);
