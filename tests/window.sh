@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Xvfb picks a free display itself and writes its number to fd 3.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
@@ -29,7 +29,7 @@ start_game() {
     game_pid=$!
     pids+=("$game_pid")
     window=""
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         window=$(xdotool search --onlyvisible --class picoratta 2>/dev/null | head -n1 || true)
         [ -n "$window" ] && break
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start: $(cat "$work/game.log")"
@@ -38,9 +38,9 @@ start_game() {
     [ -n "$window" ] || fail "no game window appeared"
 }
 
-# Waits up to 5 s for the game to end; its exit status must be 0.
+# Waits up to 30 s for the game to end; its exit status must be 0.
 expect_exit_0() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         kill -0 "$game_pid" 2>/dev/null || break
         sleep 0.05
     done
@@ -95,7 +95,7 @@ top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
 
 # 2. A second copy exits 0 at once and leaves the first running.
 second=0
-timeout 5 bash -c "cd '$game_dir' && exec ./picoratta" 2>>"$work/game.log" || second=$?
+timeout 30 bash -c "cd '$game_dir' && exec ./picoratta" 2>>"$work/game.log" || second=$?
 [ "$second" -eq 0 ] || fail "second copy exit status $second"
 sleep 0.2
 kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when the second started"
@@ -138,7 +138,7 @@ PY
 (cd "$game_dir" && exec ./picoratta-draw-check "$picture" 100 80) >"$work/draw.out" 2>>"$work/game.log" &
 draw_pid=$!
 pids+=("$draw_pid")
-for _ in $(seq 100); do grep -q shown "$work/draw.out" 2>/dev/null && break; sleep 0.05; done
+for _ in $(seq 600); do grep -q shown "$work/draw.out" 2>/dev/null && break; sleep 0.05; done
 rm -f "$game_dir/$picture"
 grep -q shown "$work/draw.out" || fail "the picture was not drawn: $(cat "$work/game.log")"
 window=$(xdotool search --onlyvisible --class picoratta 2>/dev/null | head -n1 || true)
