@@ -197,7 +197,21 @@ void PresentVo(benchmark::State& state) {
     }
 }
 
-// The window's own step: the 5-6-5 picture widened to the window's 8-8-8.
+// The widening alone: the 5-6-5 back buffer to an 8-8-8 frame.
+void PresentConvert(benchmark::State& state) {
+    std::vector<uint16_t> from(800 * 600);
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) from[static_cast<size_t>(y) * 800 + x] = Colour(x, y);
+    }
+    std::vector<uint32_t> to(800 * 600);
+    for (auto _ : state) {
+        platform::WidenRgb565(from.data(), 800 * 2, to.data(), 800 * 4, 800, 600);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// SDL's blitter doing the same widening.
 void PresentSdl(benchmark::State& state) {
     SDL_Surface* picture = SdlPicture(Shape::kSolid, 800, 600, false);
     SDL_SetColorKey(picture, SDL_FALSE, 0);
@@ -277,6 +291,7 @@ BENCHMARK(ClearVo)->Name("Clear/vo");
 BENCHMARK(ClearSdl)->Name("Clear/sdl");
 BENCHMARK(ClearMemset)->Name("Clear/memcpy");
 BENCHMARK(PresentVo)->Name("Present/vo");
+BENCHMARK(PresentConvert)->Name("Present/convert");
 BENCHMARK(PresentSdl)->Name("Present/sdl");
 BENCHMARK_CAPTURE(CopyMemcpy, Present / memcpy, 800, 600, 1)->Name("Present/memcpy");
 BENCHMARK(LoadVo)->Name("LoadBmp2784/vo")->Unit(benchmark::kMillisecond);

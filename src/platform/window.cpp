@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -12,22 +14,25 @@ namespace platform {
 namespace {
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
-int textureBits = 0;
 int clientW = 0;
 int clientH = 0;
 int cursorCalls = 0;
 
-// The software renderer takes 5-6-5 textures as they are; asked for by name.
-int SoftwareRendererIndex() {
-    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-        SDL_RendererInfo info{};
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
-            return i;
-        }
+// Every 5-6-5 value as X8R8G8B8, each channel scaled to 0-255 and rounded.
+// One load per pixel.
+constexpr std::array<uint32_t, 65536> kWide565 = [] {
+    std::array<uint32_t, 65536> table{};
+    for (uint32_t p = 0; p < table.size(); ++p) {
+        const uint32_t r = ((p >> 11) * 255 + 15) / 31;
+        const uint32_t g = (((p >> 5) & 63) * 255 + 31) / 63;
+        const uint32_t b = ((p & 31) * 255 + 15) / 31;
+        table[p] = 0xFF000000u | r << 16 | g << 8 | b;
     }
-    return -1;
+    return table;
+}();
+
+bool IsX8R8G8B8(Uint32 format) {
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
 bool StartVideo() {
@@ -54,49 +59,64 @@ bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight)
     window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               clientWidth, clientHeight, SDL_WINDOW_SHOWN);
     if (!window) return false;
-    renderer = SDL_CreateRenderer(window, SoftwareRendererIndex(), SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) {
         SDL_DestroyWindow(window);
         window = nullptr;
         return false;
     }
     clientW = clientWidth;
     clientH = clientHeight;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window);
     return true;
 }
 
 void DestroyMainWindow() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
-    textureBits = 0;
 }
 
 bool HasMainWindow() {
     return window != nullptr;
 }
 
-bool PresentPixels(const void* pixels, int pitch, int bitsPerPixel) {
-    if (!renderer || !pixels || (bitsPerPixel != 16 && bitsPerPixel != 32)) return false;
-    if (pitch < clientW * bitsPerPixel / 8) return false;
-    if (!texture || textureBits != bitsPerPixel) {
-        if (texture) SDL_DestroyTexture(texture);
-        Uint32 format = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-        texture =
-            SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, clientW, clientH);
-        textureBits = texture ? bitsPerPixel : 0;
-        if (!texture) return false;
+void WidenRgb565(const void* from, int fromPitch, void* to, int toPitch, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(from) +
+                                                           static_cast<ptrdiff_t>(y) * fromPitch);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) +
+                                                static_cast<ptrdiff_t>(y) * toPitch);
+        for (int x = 0; x < width; ++x) out[x] = kWide565[in[x]];
     }
-    if (SDL_UpdateTexture(texture, nullptr, pixels, pitch) != 0) return false;
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    return true;
+}
+
+// Straight into the window's own surface: no texture and no second copy.
+bool PresentPixels(const void* pixels, int pitch, int bitsPerPixel) {
+    if (!window || !pixels || (bitsPerPixel != 16 && bitsPerPixel != 32)) return false;
+    if (pitch < clientW * bitsPerPixel / 8) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->w < clientW || surface->h < clientH) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const Uint32 format = surface->format->format;
+    bool done = true;
+    if (IsX8R8G8B8(format) && bitsPerPixel == 16) {
+        WidenRgb565(pixels, pitch, surface->pixels, surface->pitch, clientW, clientH);
+    } else if (IsX8R8G8B8(format)) {
+        for (int y = 0; y < clientH; ++y) {
+            std::memcpy(
+                static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+                static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                static_cast<size_t>(clientW) * 4);
+        }
+    } else {
+        // Any other desktop format: SDL converts.
+        const Uint32 from = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+        done = SDL_ConvertPixels(clientW, clientH, from, pixels, pitch, format, surface->pixels,
+                                 surface->pitch) == 0;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return done && SDL_UpdateWindowSurface(window) == 0;
 }
 
 void RaiseMainWindow() {

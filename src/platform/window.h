@@ -7,7 +7,6 @@ namespace platform {
 
 // Creates the window with a client area of the given size, centred on the
 // screen, captioned with the CP932 title; false when it cannot be made.
-// Also creates the renderer and the streaming texture that PresentPixels fills.
 bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight);
 void DestroyMainWindow();
 bool HasMainWindow();
@@ -16,6 +15,11 @@ bool HasMainWindow();
 // bitsPerPixel 16 is RGB 5-6-5, 32 is X8R8G8B8; pitch is bytes per row.
 // False when there is no window or the format is not one of those.
 bool PresentPixels(const void* pixels, int pitch, int bitsPerPixel);
+
+// The widening PresentPixels does for a 5-6-5 picture on a 32-bit desktop:
+// rows of RGB 5-6-5 to X8R8G8B8, each channel scaled to 0-255 and rounded
+// (31 or 63 becomes 255). Pitches are bytes per row.
+void WidenRgb565(const void* from, int fromPitch, void* to, int toPitch, int width, int height);
 
 // Brings the window to the front (a second copy of the game asked for it).
 void RaiseMainWindow();

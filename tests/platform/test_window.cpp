@@ -1,0 +1,106 @@
+// The window's presentation: the 5-6-5 widening gives each channel scaled to
+// 0-255, and what PresentPixels shows is that picture, exact, in both depths.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl_internal.h"
+#include "platform/window.h"
+
+namespace {
+
+struct Case {
+    uint16_t pixel;
+    uint32_t wide;  // X8R8G8B8, the top byte ignored
+};
+
+// Black, white, the pure channels at full and half, and a ramp of grey.
+constexpr Case kCases[] = {
+    {0x0000, 0x000000}, {0xFFFF, 0xFFFFFF}, {0xF800, 0xFF0000}, {0x07E0, 0x00FF00},
+    {0x001F, 0x0000FF}, {0x8000, 0x840000}, {0x0400, 0x008200}, {0x0010, 0x000084},
+    {0x0841, 0x080808}, {0x1082, 0x101010}, {0x2104, 0x212021}, {0x4208, 0x424142},
+    {0x8410, 0x848284}, {0xC618, 0xC5C2C5}, {0xE71C, 0xE6E3E6}, {0xF79E, 0xF7F3F7},
+    {0x18E3, 0x191C19}, {0x39E7, 0x3A3D3A}, {0x07FF, 0x00FFFF}, {0xFFE0, 0xFFFF00},
+};
+
+TEST(Widening, GivesEachChannelScaledAndRounded) {
+    constexpr int kCount = sizeof kCases / sizeof kCases[0];
+    std::vector<uint16_t> from;
+    for (const Case& c : kCases) from.push_back(c.pixel);
+    std::vector<uint32_t> to(kCount, 0x12345678u);
+    platform::WidenRgb565(from.data(), kCount * 2, to.data(), kCount * 4, kCount, 1);
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(to[i] & 0xFFFFFF, kCases[i].wide) << std::hex << kCases[i].pixel;
+    }
+}
+
+TEST(Widening, EveryValueIsTheRoundedScale) {
+    std::vector<uint16_t> from(65536);
+    for (int p = 0; p < 65536; ++p) from[p] = static_cast<uint16_t>(p);
+    // 256 rows of 256, the target rows padded to check the pitches.
+    std::vector<uint32_t> padded(256 * 300, 0xDEADBEEFu);
+    platform::WidenRgb565(from.data(), 512, padded.data(), 1200, 256, 256);
+    for (int p = 0; p < 65536; ++p) {
+        const uint32_t got = padded[(p / 256) * 300 + p % 256];
+        const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+        const double want[3] = {r * 255.0 / 31, g * 255.0 / 63, b * 255.0 / 31};
+        const int have[3] = {int(got >> 16 & 255), int(got >> 8 & 255), int(got & 255)};
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_LE(std::abs(have[c] - want[c]), 0.5) << std::hex << p << " channel " << c;
+        }
+    }
+    EXPECT_EQ(padded[256], 0xDEADBEEFu);  // the padding is left alone
+}
+
+class Presenting : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(platform::CreateMainWindow("test", 800, 600)); }
+    void TearDown() override { platform::DestroyMainWindow(); }
+
+    // The window's pixel at (x, y) as 0xRRGGBB.
+    static uint32_t Shown(int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(platform::MainSdlWindow());
+        uint32_t pixel = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            y * s->pitch + x * 4);
+        uint8_t r, g, b;
+        SDL_GetRGB(pixel, s->format, &r, &g, &b);
+        return uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+    }
+};
+
+TEST_F(Presenting, ShowsTheWholePictureInEitherDepth) {
+    SDL_Surface* s = SDL_GetWindowSurface(platform::MainSdlWindow());
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->format->BitsPerPixel, 32);
+    EXPECT_EQ(s->w, 800);
+    EXPECT_EQ(s->h, 600);
+    // Rows padded beyond the width: the padding never shows.
+    std::vector<uint16_t> deep(810 * 600, 0xF800);
+    deep[0] = 0xFFFF;
+    deep[599 * 810 + 799] = 0x0841;
+    ASSERT_TRUE(platform::PresentPixels(deep.data(), 810 * 2, 16));
+    EXPECT_EQ(Shown(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(Shown(400, 300), 0xFF0000u);
+    EXPECT_EQ(Shown(799, 599), 0x080808u);
+
+    std::vector<uint32_t> full(800 * 600, 0x123456);
+    full[799] = 0xFEDCBA;
+    ASSERT_TRUE(platform::PresentPixels(full.data(), 800 * 4, 32));
+    EXPECT_EQ(Shown(0, 0), 0x123456u);
+    EXPECT_EQ(Shown(799, 0), 0xFEDCBAu);
+    EXPECT_EQ(Shown(799, 599), 0x123456u);
+}
+
+TEST_F(Presenting, RefusesOtherFormatsAndShortRows) {
+    std::vector<uint32_t> pixels(800 * 600);
+    EXPECT_FALSE(platform::PresentPixels(pixels.data(), 800 * 3, 24));
+    EXPECT_FALSE(platform::PresentPixels(pixels.data(), 799 * 2, 16));
+    EXPECT_FALSE(platform::PresentPixels(nullptr, 800 * 2, 16));
+    platform::DestroyMainWindow();
+    EXPECT_FALSE(platform::PresentPixels(pixels.data(), 800 * 2, 16));
+}
+
+}  // namespace
