@@ -5,6 +5,12 @@
 #include <filesystem>
 #include <random>
 
+#include "draw/display.h"
+#include "draw/sprites.h"
+#include "platform/audio.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "sound/sound.h"
 #include "system/services.h"
 
 namespace fuzz {
@@ -40,6 +46,8 @@ Scratch& TheScratch() {
     static Scratch scratch;
     return scratch;
 }
+
+platform::BoxCapture boxes;
 
 }  // namespace
 
@@ -90,6 +98,33 @@ void PutBig32(Bytes* out, uint32_t value) {
 void PutText(Bytes* out, const char* text) {
     for (const char* p = text; *p != '\0'; ++p) out->push_back(static_cast<uint8_t>(*p));
     out->push_back(0);
+}
+
+void StartDisplay() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    platform::SetBoxCapture(&boxes);
+    if (!platform::CreateMainWindow("fuzz", 800, 600) || voDraw::Screen(800, 600, 1) != 1) {
+        Fail("no display on the dummy driver");
+    }
+}
+
+void StartSound() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    platform::SetBoxCapture(&boxes);
+    platform::HoldAudioThread(true);
+    if (voSound::Init() != 1) Fail("no sound device on the dummy driver");
+    voSound::ClearTable();
+}
+
+void FreeFailedSprites() {
+    for (int id = voDraw::kFirstFreeObject; id < voDraw::kObjectCount; ++id) {
+        voDraw::SpriteObject& r = voDraw::objectTable[id];
+        if (r.name[0] != '\0' && r.surface == nullptr) voDraw::ClearRecord(&r);
+    }
 }
 
 }  // namespace fuzz

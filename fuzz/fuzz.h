@@ -47,6 +47,14 @@ std::string WriteScratch(const char* name, const uint8_t* data, size_t size);
 // The real path of a scratch file.
 std::string ScratchPath(const char* name);
 
+// One-time set-ups for the targets whose readers need a running engine; both
+// capture the message boxes so a run stays quiet.
+void StartDisplay();  // a window and an 800 x 600 display on the dummy driver
+void StartSound();    // the sound device on the dummy driver, its thread held
+// A failed sprite load keeps its slot named, as the engine's callers expect;
+// the harness frees such slots between inputs so the table never fills up.
+void FreeFailedSprites();
+
 // Little- and big-endian writers for the seed builders.
 void Put16(Bytes* out, uint32_t value);
 void Put32(Bytes* out, uint32_t value);

@@ -6,32 +6,9 @@
 #include "draw/display.h"
 #include "draw/sprites.h"
 #include "fuzz/fuzz.h"
-#include "platform/message_box.h"
 #include "platform/surface.h"
-#include "platform/window.h"
 
 namespace {
-
-platform::BoxCapture boxes;
-
-void SetUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    platform::SetBoxCapture(&boxes);
-    if (!platform::CreateMainWindow("fuzz", 800, 600) || voDraw::Screen(800, 600, 1) != 1) {
-        fuzz::Fail("no display on the dummy driver");
-    }
-}
-
-// A failed load keeps its slot named, as the engine's callers expect; the
-// harness frees such slots so the table never fills up.
-void FreeOrphans() {
-    for (int id = voDraw::kFirstFreeObject; id < voDraw::kObjectCount; ++id) {
-        voDraw::SpriteObject& r = voDraw::objectTable[id];
-        if (r.name[0] != '\0' && r.surface == nullptr) voDraw::ClearRecord(&r);
-    }
-}
 
 // One BMP with a header of the given size (40: BITMAPINFOHEADER, 108: V4,
 // 124: V5, 12: OS/2 core), its fields listed for the mutations.
@@ -172,7 +149,7 @@ void CompareDepths(const uint8_t* data, size_t size, bool loaded) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUp();
+    fuzz::StartDisplay();
     const std::string name = fuzz::WriteScratch("p.bmp", data, size);
     const int id = voDraw::LoadObject(name.c_str(), 1);
     if (id != 0) {
@@ -183,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Accepted();
         voDraw::ReleaseObject(id);
     }
-    FreeOrphans();
+    fuzz::FreeFailedSprites();
     CompareDepths(data, size, id != 0);
     return 0;
 }

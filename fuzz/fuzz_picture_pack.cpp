@@ -6,30 +6,9 @@
 #include "draw/pack.h"
 #include "draw/sprites.h"
 #include "fuzz/fuzz.h"
-#include "platform/message_box.h"
 #include "platform/surface.h"
-#include "platform/window.h"
 
 namespace {
-
-platform::BoxCapture boxes;
-
-void SetUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    platform::SetBoxCapture(&boxes);
-    if (!platform::CreateMainWindow("fuzz", 800, 600) || voDraw::Screen(800, 600, 1) != 1) {
-        fuzz::Fail("no display on the dummy driver");
-    }
-}
-
-void FreeOrphans() {
-    for (int id = voDraw::kFirstFreeObject; id < voDraw::kObjectCount; ++id) {
-        voDraw::SpriteObject& r = voDraw::objectTable[id];
-        if (r.name[0] != '\0' && r.surface == nullptr) voDraw::ClearRecord(&r);
-    }
-}
 
 // Entry: width, height (16 bits each), the zero-ended name, 5-5-5 pixels.
 void Entry(fuzz::Seed* seed, const char* name, int width, int height) {
@@ -73,7 +52,7 @@ std::vector<Bytes> Regressions() {
 }  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUp();
+    fuzz::StartDisplay();
     const std::string name = fuzz::WriteScratch("p.pak", data, size);
     voDraw::SetPackFile(name.c_str());
     // The last entry is found by walking past every other one.
@@ -84,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (voDraw::SwapPack("A.bmp", id, 1) == id) CheckLoaded(id);
         voDraw::ReleaseObject(id);
     }
-    FreeOrphans();
+    fuzz::FreeFailedSprites();
     return 0;
 }

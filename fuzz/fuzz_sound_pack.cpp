@@ -5,24 +5,11 @@
 #include "fuzz/fuzz.h"
 #include "fuzz/sound_seeds.h"
 #include "platform/audio.h"
-#include "platform/message_box.h"
 #include "sound/sound.h"
 #include "sound/sound_controls.h"
 #include "sound/sound_pack.h"
 
 namespace {
-
-platform::BoxCapture boxes;
-
-void SetUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    platform::SetBoxCapture(&boxes);
-    platform::HoldAudioThread(true);
-    if (voSound::Init() != 1) fuzz::Fail("no sound device on the dummy driver");
-    voSound::ClearTable();
-}
 
 // Entry: data size, zero-ended name, format size, format record (18 bytes
 // and its extra bytes), samples.
@@ -75,7 +62,7 @@ std::vector<Bytes> Regressions() {
 }  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUp();
+    fuzz::StartSound();
     const std::string name = fuzz::WriteScratch("s.pak", data, size);
     voSound::SetPackFile(name.c_str());
     const int whole = voSound::LoadPack("short.wav", 2);

@@ -6,23 +6,10 @@
 #include "fuzz/fuzz.h"
 #include "fuzz/sound_seeds.h"
 #include "platform/audio.h"
-#include "platform/message_box.h"
 #include "sound/sound.h"
 #include "sound/wave_file.h"
 
 namespace {
-
-platform::BoxCapture boxes;
-
-void SetUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    platform::SetBoxCapture(&boxes);
-    platform::HoldAudioThread(true);
-    if (voSound::Init() != 1) fuzz::Fail("no sound device on the dummy driver");
-    voSound::ClearTable();
-}
 
 struct Chunk {
     const char* id;
@@ -86,7 +73,7 @@ std::vector<Bytes> Regressions() {
 }  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUp();
+    fuzz::StartSound();
     voSound::WaveData parsed;
     const voSound::WaveResult result = voSound::ParseWave(data, size, &parsed);
     const std::string name = fuzz::WriteScratch("s.wav", data, size);
