@@ -3,12 +3,19 @@
 // timeline, and writes screenshots and a state dump.
 //
 //   picoratta-run --frames N [--seed S] [--keys FILE] [--shot FRAME:PATH]...
-//                 [--dump PATH]
+//                 [--dump PATH] [--monkey SEED [--monkey-stage start|whole]]
 //
 // Key lines are "FRAME KEY down|up"; KEY is Up, Down, Left, Right, C, V,
 // Escape or a virtual-key number. Each becomes a key message queued before
 // that frame's pass. Frames count from 1. The stage files come from the
 // working folder, the pictures from this executable's folder.
+//
+// --monkey plays a random key timeline from SEED (also the game's seed unless
+// --seed is given) and checks the stage's invariants after every frame; the
+// first one broken ends the run with status 4. --monkey-stage first writes
+// random stage files from SEED into the working folder: only the start and
+// boss screens, or the whole stage.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +31,7 @@
 #include "actors/enemy_d.h"
 #include "actors/party.h"
 #include "draw/screenshot.h"
+#include "monkey/monkey.h"
 #include "stage/camera.h"
 #include "stage/dragon.h"
 #include "stage/hero.h"
@@ -62,7 +70,13 @@ struct Options {
     std::vector<KeyEvent> keys;
     std::vector<Shot> shots;
     std::string dumpPath;
+    bool monkey = false;
+    uint32_t monkeySeed = 0;
+    bool randomStage = false;
+    monkey::Stage stage = monkey::Stage::kStartOnly;
 };
+
+constexpr int kInvariantBroken = 4;
 
 bool ParseLong(const char* text, long low, long high, long* value) {
     errno = 0;
@@ -153,6 +167,13 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->shots.push_back(shot);
         } else if (option == "--dump") {
             options->dumpPath = value;
+        } else if (option == "--monkey" && ParseLong(value, 0, UINT32_MAX, &number)) {
+            options->monkey = true;
+            options->monkeySeed = static_cast<uint32_t>(number);
+        } else if (option == "--monkey-stage" &&
+                   (std::strcmp(value, "start") == 0 || std::strcmp(value, "whole") == 0)) {
+            options->randomStage = true;
+            options->stage = value[0] == 's' ? monkey::Stage::kStartOnly : monkey::Stage::kWhole;
         } else {
             std::fprintf(stderr, "picoratta-run: bad option %s %s\n", option.c_str(), value);
             return false;
@@ -206,8 +227,8 @@ void WriteItems(std::FILE* out) {
 }
 
 void WriteDragon(std::FILE* out) {
-    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase,
-                 dragon.step, dragon.dragonHp);
+    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase, dragon.step,
+                 dragon.dragonHp);
 }
 
 bool WriteDump(const std::string& path, long frame) {
@@ -253,6 +274,23 @@ bool SaveShot(const std::string& path) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
+    if (options.randomStage && !options.monkey) {
+        std::fprintf(stderr, "picoratta-run: --monkey-stage needs --monkey\n");
+        return 2;
+    }
+    if (options.monkey) {
+        if (options.randomStage && !monkey::WriteRandomStage(options.monkeySeed, options.stage)) {
+            std::fprintf(stderr, "picoratta-run: cannot write the random stage files\n");
+            return 1;
+        }
+        for (const monkey::KeyChange& key : monkey::RandomKeys(options.monkeySeed, options.frames))
+            options.keys.push_back({key.frame, key.virtualKey, key.down});
+        if (!options.seeded) options.seed = options.monkeySeed;
+        options.seeded = true;
+    }
+    // In frame order, those of one frame in the order given.
+    std::stable_sort(options.keys.begin(), options.keys.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
     char* gameArgs[] = {argv[0], nullptr};
     if (!voSystem::StartUp(1, gameArgs, false, options.seeded ? &options.seed : nullptr)) {
         std::fprintf(stderr, "picoratta-run: the game did not start\n");
@@ -263,14 +301,24 @@ int main(int argc, char** argv) {
     long frame = 0;
     bool running = true;
     bool shotsSaved = true;
+    std::size_t nextKey = 0;
     while (running && frame < options.frames) {
         ++frame;
-        for (const KeyEvent& key : options.keys) {
+        for (; nextKey < options.keys.size() && options.keys[nextKey].frame <= frame; ++nextKey) {
+            const KeyEvent& key = options.keys[nextKey];
             if (key.frame != frame) continue;
             voSystem::PostMessage(key.down ? kKeyDownMessage : kKeyUpMessage,
                                   static_cast<uintptr_t>(key.virtualKey), key.down ? 0 : 1L << 31);
         }
         running = voSystem::RunMessagesThenFramePass();
+        if (running && options.monkey) {
+            std::string broken = monkey::BrokenInvariant();
+            if (!broken.empty()) {
+                std::fprintf(stderr, "picoratta-run: monkey %u, frame %ld: %s\n",
+                             options.monkeySeed, frame, broken.c_str());
+                return kInvariantBroken;
+            }
+        }
         for (const Shot& shot : options.shots) {
             if (shot.frame == frame && !SaveShot(shot.path)) {
                 std::fprintf(stderr, "picoratta-run: screenshot %s failed\n", shot.path.c_str());
