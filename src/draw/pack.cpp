@@ -195,7 +195,15 @@ int FillFromEntry(int id, const Entry& entry, const std::string& name, const cha
     return 1;
 }
 
-int ReportMissing(Found found, const char* operation) {
+int ReportMissing(Found found, const std::string& name, const char* operation) {
+    // The error box's text is fixed; this line beside it tells which picture failed.
+    const std::string pack = picturePackPath[0] ? platform::ResolvePath(picturePackPath) : "";
+    if (found == Found::kNoPack)
+        std::fprintf(stderr, "voDraw: the picture %s: no picture pack could be read at %s\n",
+                     name.c_str(), pack.empty() ? "(none set)" : pack.c_str());
+    else
+        std::fprintf(stderr, "voDraw: the picture %s is not in the picture pack %s\n", name.c_str(),
+                     pack.c_str());
     return voSystem::ErrorBox(operation, found == Found::kNoPack ? kNoPack : kNoBmp, 0);
 }
 
@@ -254,7 +262,7 @@ int LoadPack(const char* name, int memoryMode) {
     const std::string wanted = UpperCase(name);
     Entry entry;
     const Found found = FindEntry(wanted, &entry);
-    if (found != Found::kYes) return ReportMissing(found, kOperation);
+    if (found != Found::kYes) return ReportMissing(found, wanted, kOperation);
     const int id = CreateObject(entry.width, entry.height, memoryMode);
     if (id == 0) return 0;
     return FillFromEntry(id, entry, wanted, kOperation) ? id : 0;
@@ -266,7 +274,7 @@ int SwapPack(const char* name, int id, int memoryMode) {
     const std::string wanted = UpperCase(name);
     Entry entry;
     const Found found = FindEntry(wanted, &entry);
-    if (found != Found::kYes) return ReportMissing(found, kOperation);
+    if (found != Found::kYes) return ReportMissing(found, wanted, kOperation);
     SpriteObject& r = objectTable[id];
     platform::ReleaseSurface(r.surface);
     ClearRecord(&r);
