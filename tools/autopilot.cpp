@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     char* gameArgs[] = {argv[0], nullptr};
-    if (!voSystem::StartUp(1, gameArgs, false, &seed)) return 1;
+    if (!voSystem::StartUp(1, gameArgs, false, stageGame, &seed)) return 1;
     voSystem::SetFrameWaitSkipped(true);
     voSystem::PostMessage(kActivateApp, 1, 0);
 

@@ -206,8 +206,8 @@ void WriteItems(std::FILE* out) {
 }
 
 void WriteDragon(std::FILE* out) {
-    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase,
-                 dragon.step, dragon.dragonHp);
+    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase, dragon.step,
+                 dragon.dragonHp);
 }
 
 bool WriteDump(const std::string& path, long frame) {
@@ -254,7 +254,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
     char* gameArgs[] = {argv[0], nullptr};
-    if (!voSystem::StartUp(1, gameArgs, false, options.seeded ? &options.seed : nullptr)) {
+    if (!voSystem::StartUp(1, gameArgs, false, stageGame,
+                           options.seeded ? &options.seed : nullptr)) {
         std::fprintf(stderr, "picoratta-run: the game did not start\n");
         return 1;
     }

@@ -20,6 +20,7 @@
 
 StageSheets sheets;
 int bossActive;
+const voSystem::Game stageGame = {LoadStageAssets, StageFrame, nullptr};
 
 namespace {
 

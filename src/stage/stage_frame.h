@@ -2,6 +2,8 @@
 // order in which every part of the stage is updated and drawn.
 #pragma once
 
+#include "system/shell.h"
+
 // 1 once the boss screen has been entered and the party has regrouped; never cleared.
 extern int bossActive;
 
@@ -9,3 +11,6 @@ extern int bossActive;
 void LoadStageAssets();
 // One frame of the stage; called by the main loop while the scene is the stage.
 void StageFrame();
+
+// The stage as the engine runs it: LoadStageAssets, StageFrame, nothing to release.
+extern const voSystem::Game stageGame;
