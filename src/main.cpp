@@ -1,5 +1,5 @@
 // The game's executable: the engine's shell runs the stage.
-#include "stage/stage_frame.h"
+#include "game/stage_frame.h"
 #include "system/entry.h"
 
 int main(int argc, char** argv) {

@@ -21,17 +21,18 @@
 #include <string>
 #include <vector>
 
+#include "actors/dragon.h"
 #include "actors/enemy_a.h"
 #include "actors/enemy_b.h"
 #include "actors/enemy_c.h"
 #include "actors/enemy_d.h"
+#include "actors/hero.h"
+#include "actors/items.h"
 #include "actors/party.h"
+#include "actors/screen_change.h"
+#include "game/stage_frame.h"
 #include "stage/camera.h"
-#include "stage/dragon.h"
-#include "stage/hero.h"
-#include "stage/items.h"
 #include "stage/stage_files.h"
-#include "stage/stage_frame.h"
 #include "stage/truncate.h"
 #include "system/entry.h"
 #include "system/frame_clock.h"

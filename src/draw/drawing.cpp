@@ -76,8 +76,8 @@ void Stretched(int x, int y, int id, int left, int top, int right, int bottom, i
                int height, bool keyed) {
     platform::Surface* source = ObjectSurface(id);
     if (backSurface == nullptr || source == nullptr) return;
-    if (!StretchBlit(backSurface, {x, y, x + width, y + height}, source,
-                               {left, top, right, bottom}, keyed) &&
+    if (!StretchBlit(backSurface, {x, y, x + width, y + height}, source, {left, top, right, bottom},
+                     keyed) &&
         (platform::IsLost(backSurface) || platform::IsLost(source))) {
         RestoreAll();
     }

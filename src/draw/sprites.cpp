@@ -226,11 +226,11 @@ int CopyBitmapToSurface(platform::Surface* surface, const platform::Surface* bit
     if (platform::IsLost(surface)) platform::Restore(surface);
     if (surface->width == bitmap->width && surface->height == bitmap->height) {
         Blit(surface, 0, 0, const_cast<platform::Surface*>(bitmap),
-                       {0, 0, bitmap->width, bitmap->height}, false);
+             {0, 0, bitmap->width, bitmap->height}, false);
     } else {
         StretchBlit(surface, {0, 0, surface->width, surface->height},
-                              const_cast<platform::Surface*>(bitmap),
-                              {0, 0, bitmap->width, bitmap->height}, false);
+                    const_cast<platform::Surface*>(bitmap), {0, 0, bitmap->width, bitmap->height},
+                    false);
     }
     return 0;
 }

@@ -137,8 +137,7 @@ TEST(Surface, RectanglesOutsideAreRefusedAndWriteNothing) {
         EXPECT_FALSE(voDraw::Blit(dst.get(), c.x, c.y, src.get(), c.source, false));
     }
     EXPECT_FALSE(voDraw::Fill(dst.get(), {15, 15, 21, 18}, 0xFFFF));
-    EXPECT_FALSE(
-        voDraw::StretchBlit(dst.get(), {15, 15, 25, 18}, src.get(), {0, 0, 5, 5}, false));
+    EXPECT_FALSE(voDraw::StretchBlit(dst.get(), {15, 15, 25, 18}, src.get(), {0, 0, 5, 5}, false));
     EXPECT_FALSE(voDraw::StretchBlit(dst.get(), {0, 0, 8, 8}, src.get(), {0, 0, 11, 5}, false));
     auto zero = Make(20, 20, k565);
     EXPECT_TRUE(SameMemory(dst.get(), zero.get()));
@@ -151,7 +150,7 @@ TEST(Surface, FillsMatchTheReference) {
             auto slow = Make(33, 17, f);
             ASSERT_TRUE(voDraw::Fill(fast.get(), {3, 2, 30, 15}, colour));
             voDraw::FillReference(slow.get(), {3, 2, 30, 15},
-                                    f.bitsPerPixel == 16 ? colour & 0xFFFF : colour);
+                                  f.bitsPerPixel == 16 ? colour & 0xFFFF : colour);
             EXPECT_TRUE(SameMemory(fast.get(), slow.get())) << std::hex << colour;
         }
     }
