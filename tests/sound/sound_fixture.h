@@ -119,14 +119,16 @@ protected:
         platform::HoldAudioThread(true);
         // The mix holds only the buffers: no music from an earlier test.
         platform::SetMusicRenderer(nullptr);
-        ASSERT_EQ(voSound::Init(), 1);
-        voSound::ClearTable();
+        // Named first: a failed set-up still tears down only this folder,
+        // never the program's folder itself.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const size_t hash =
             std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name());
         char name[16];
         std::snprintf(name, sizeof name, "s%08x", static_cast<unsigned>(hash));
         folder = name;
+        ASSERT_EQ(voSound::Init(), 1);
+        voSound::ClearTable();
         std::filesystem::remove_all(Absolute(""));
         std::filesystem::create_directories(Absolute(""));
         platform::SetBoxCapture(&boxes);
