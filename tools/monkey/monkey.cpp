@@ -4,19 +4,20 @@
 #include <cstdio>
 #include <random>
 
+#include "actors/dragon.h"
 #include "actors/enemy_a.h"
 #include "actors/enemy_b.h"
 #include "actors/enemy_c.h"
 #include "actors/enemy_d.h"
+#include "actors/hero.h"
+#include "actors/items.h"
 #include "actors/party.h"
+#include "actors/projectiles.h"
+#include "actors/screen_change.h"
+#include "game/stage_frame.h"
 #include "stage/camera.h"
-#include "stage/dragon.h"
-#include "stage/hero.h"
-#include "stage/items.h"
-#include "stage/projectiles.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_files.h"
-#include "stage/stage_frame.h"
 
 namespace monkey {
 namespace {
