@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb: caption, client size and centring,
-# the single running copy, and the two ways out (Escape, the close request).
+# the single running copy (one per display), and the two ways out (Escape,
+# the close request).
 set -euo pipefail
 game_dir=${VO_GAME_DIR:?VO_GAME_DIR names the game folder}
 unset SDL_VIDEODRIVER
@@ -104,6 +105,27 @@ sleep 0.2
 kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when the second started"
 count=$(xdotool search --onlyvisible --class picoratta | wc -l)
 [ "$count" -eq 1 ] || fail "$count game windows"
+
+# 2b. A copy on another X server is another desktop: it runs beside the first.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display2" 2>>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 600); do [ -s "$work/display2" ] && break; sleep 0.05; done
+[ -s "$work/display2" ] || fail "the second Xvfb did not start"
+other_display=":$(head -n1 "$work/display2")"
+(cd "$game_dir" && DISPLAY="$other_display" exec ./picoratta) 2>>"$work/game.log" &
+other_pid=$!
+pids+=("$other_pid")
+other_window=""
+for _ in $(seq 600); do
+    other_window=$(DISPLAY="$other_display" xdotool search --onlyvisible --class picoratta \
+        2>/dev/null | head -n1 || true)
+    [ -n "$other_window" ] && break
+    kill -0 "$other_pid" 2>/dev/null || fail "the copy on $other_display ended: $(cat "$work/game.log")"
+    sleep 0.05
+done
+[ -n "$other_window" ] || fail "no window for the copy on another display"
+kill "$other_pid"
+kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when one started on another display"
 
 # 3. Escape ends it with status 0.
 xdotool mousemove --window "$window" 400 300
