@@ -21,7 +21,7 @@ constexpr PixelFormat k8888{32, 0xFF0000, 0x00FF00, 0x0000FF};
 constexpr int kWidth = 64;
 constexpr int kHeight = 40;
 constexpr char kGothic[] = "\x95\x57\x8f\x80\x83\x53\x83\x56\x83\x62\x83\x4e";  // 標準ゴシック
-constexpr char kHit[] = "\x82\xa0\x82\xbd\x82\xc1\x82\xbd\x81\x49\x81\x49";     // あたった！！
+constexpr char kHit[] = "\x82\xa0\x82\xbd\x82\xc1\x82\xbd\x81\x49\x81\x49";  // あたった！！
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kNavy = 0x800000;
 constexpr uint32_t kRed = 0x0000FF;
@@ -147,7 +147,6 @@ TEST(DeviceContextClipping, BoxesLargerThanTheSurfaceCoverIt) {
             Canvas invert(format);
             InvertRect(invert.dc, b.left, b.top, b.right, b.bottom);
             EXPECT_EQ(invert.Touched(), kWidth * kHeight) << b.name;
-
         }
     }
 }
