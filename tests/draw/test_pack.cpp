@@ -85,8 +85,14 @@ TEST_F(FullColourPack, ConvertedFolderReadsBack) {
     EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(b), 0, 0) & 0xFFFFFF, 0xFF8400u);
     EXPECT_EQ(voDraw::objectTable[b].packed, 1);
 
+    testing::internal::CaptureStderr();
     EXPECT_EQ(voDraw::LoadPack("c.bmp", 2), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(LastBox(), std::string("voDraw::LoadPack : ") + kNoBmp);
+    // Beside the fixed box, one line names the picture and the pack.
+    const std::string line = "voDraw: the picture C.BMP is not in the picture pack ";
+    EXPECT_EQ(errors.rfind(line, 0), 0u) << errors;
+    EXPECT_NE(errors.find(folder + "/test.pak\n"), std::string::npos) << errors;
 }
 
 class Pack : public test::DisplayTest {};
@@ -103,7 +109,10 @@ TEST_F(Pack, NeedsFullColourToConvert) {
 
 TEST_F(Pack, NoPackSet) {
     voDraw::picturePackPath[0] = '\0';
+    testing::internal::CaptureStderr();
     EXPECT_EQ(voDraw::LoadPack("a.bmp", 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "voDraw: the picture A.BMP: no picture pack could be read at (none set)\n");
     EXPECT_EQ(LastBox(), std::string("voDraw::LoadPack : ") + kNoPack);
 }
 
