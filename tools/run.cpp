@@ -30,6 +30,7 @@
 #include "actors/screen_change.h"
 #include "draw/screenshot.h"
 #include "game/stage_frame.h"
+#include "platform/messages.h"
 #include "stage/camera.h"
 #include "system/entry.h"
 #include "system/error_box.h"
@@ -39,9 +40,6 @@
 
 namespace {
 
-constexpr uint32_t kActivateApp = 0x001C;
-constexpr uint32_t kKeyDownMessage = 0x0100;
-constexpr uint32_t kKeyUpMessage = 0x0101;
 constexpr int kLongestLine = 256;
 constexpr long kMostFrames = 10000000;
 
@@ -79,8 +77,9 @@ int KeyCode(const char* name) {
         const char* name;
         int code;
     };
-    constexpr Named kNames[] = {{"Left", 37}, {"Up", 38}, {"Right", 39}, {"Down", 40},
-                                {"C", 67},    {"V", 86},  {"Escape", 27}};
+    constexpr Named kNames[] = {{"Left", VK_LEFT},    {"Up", VK_UP}, {"Right", VK_RIGHT},
+                                {"Down", VK_DOWN},    {"C", 'C'},    {"V", 'V'},
+                                {"Escape", VK_ESCAPE}};
     for (const Named& named : kNames) {
         if (std::strcmp(named.name, name) == 0) return named.code;
     }
@@ -261,7 +260,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     voSystem::SetFrameWaitSkipped(true);
-    voSystem::PostMessage(kActivateApp, 1, 0);
+    voSystem::PostMessage(WM_ACTIVATEAPP, 1, 0);
     long frame = 0;
     bool running = true;
     bool shotsSaved = true;
@@ -269,7 +268,7 @@ int main(int argc, char** argv) {
         ++frame;
         for (const KeyEvent& key : options.keys) {
             if (key.frame != frame) continue;
-            voSystem::PostMessage(key.down ? kKeyDownMessage : kKeyUpMessage,
+            voSystem::PostMessage(key.down ? WM_KEYDOWN : WM_KEYUP,
                                   static_cast<uintptr_t>(key.virtualKey), key.down ? 0 : 1L << 31);
         }
         running = voSystem::RunMessagesThenFramePass();

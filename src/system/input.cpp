@@ -243,9 +243,9 @@ void EndInputPass() {
 void PollKey(int virtualKey, int32_t* latch) {
     if (!latch) return;
     if (platform::KeyIsDown(virtualKey)) {
-        *latch = *latch == 0 ? 1 : 3;
+        *latch = *latch == kLatchOff ? kLatchPushed : kLatchHeld;
     } else {
-        *latch = (*latch == 1 || *latch == 3) ? 2 : 0;
+        *latch = (*latch == kLatchPushed || *latch == kLatchHeld) ? kLatchReleased : kLatchOff;
     }
-    if (voSystem::LatchesForcedOff()) *latch = 0;
+    if (voSystem::LatchesForcedOff()) *latch = kLatchOff;
 }

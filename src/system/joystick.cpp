@@ -34,11 +34,11 @@ bool Held(const platform::PadState& state, int button) {
 // The keyboard latch's rule, with the same conditions forcing it off.
 int32_t NextLatch(int32_t latch, bool held) {
     if (held) {
-        latch = latch == 0 ? 1 : 3;
+        latch = latch == kLatchOff ? kLatchPushed : kLatchHeld;
     } else {
-        latch = (latch == 1 || latch == 3) ? 2 : 0;
+        latch = (latch == kLatchPushed || latch == kLatchHeld) ? kLatchReleased : kLatchOff;
     }
-    return voSystem::LatchesForcedOff() ? 0 : latch;
+    return voSystem::LatchesForcedOff() ? kLatchOff : latch;
 }
 
 float NextRamp(float ramp, float speed, bool held) {

@@ -63,7 +63,7 @@ TEST_F(StageTest, VCallsMembersWithin174Pixels) {
     for (const Case& c : cases) {
         ResetStage();
         PutMemberAtDistance(1, kMemberWaiting, c.distance);
-        PressKey(kVkV);
+        PressKey('V');
         RunFrames(1);
         EXPECT_EQ(memberState[1], c.expected) << c.distance;
         if (c.expected == kMemberFollowing) {
