@@ -423,6 +423,11 @@ void RunPhase() {
 
 }  // namespace
 
+void ResetDragon() {
+    dragon = Dragon{};
+    wingPicture = 0;
+}
+
 void RunDragon() {
     frameTime = 1.0f / 60;
     if (d.phase == kPhaseNotStarted) Initialise();

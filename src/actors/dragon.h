@@ -47,6 +47,8 @@ struct Dragon {
 
 extern Dragon dragon;
 
+// Not started: the next RunDragon begins the fight from its entrance.
+void ResetDragon();
 // Every stage frame once the boss fight has begun; the first call starts it.
 void RunDragon();
 // The body, under the sprites; nothing before the fight has begun.

@@ -333,6 +333,10 @@ void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules) {
         [](EnemyA& e) { e.animTimer = 0; });
 }
 
+void ResetEnemyKindA() {
+    for (EnemyA& e : enemyTableA) e = EnemyA{};
+}
+
 void SpawnEnemyA(int index, float x, float y) {
     SpawnFighter(enemyTableA, index, x, y);
 }

@@ -64,6 +64,8 @@ void SpawnFighter(EnemyA (&table)[kEnemyRecords], int index, float x, float y);
 // The update loop of a fighter kind.
 void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules);
 
+// Every record of kind A free.
+void ResetEnemyKindA();
 void SpawnEnemyA(int index, float x, float y);
 void UpdateEnemyKindA();
 int EnemyTouchesMemberA(float x, float y, int m);

@@ -242,6 +242,10 @@ bool Within(float centreX, float centreY, int halfW, int halfH, int cx, int cy) 
 
 }  // namespace
 
+void ResetHero() {
+    hero = StartHero();
+}
+
 void PlaceHero(float x, float y) {
     hero.x = x - 24 - scrollX;
     hero.y = y - 24 - scrollY;

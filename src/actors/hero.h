@@ -31,6 +31,8 @@ struct Hero {
 
 extern Hero hero;
 
+// The hero as the program starts: under normal control, nothing else set.
+void ResetHero();
 // Placement spawner for code 1: (8 * column, 8 * row) of the placement cell.
 void PlaceHero(float x, float y);
 // Once per stage frame, after the party.

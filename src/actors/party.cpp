@@ -373,6 +373,14 @@ bool MemberHitTestOf(int w, int h, float x, float y, std::uint8_t boxMode, std::
 const MemberHitTestFn memberHitTests[kPartySize] = {MemberHitTestOf<0>, MemberHitTestOf<1>,
                                                     MemberHitTestOf<2>};
 
+void ResetParty() {
+    for (int i = 0; i < kPartySize; ++i) {
+        members[i] = PartyMember{};
+        memberState[i] = kMemberGone;
+        formationSlot[i] = 0;
+    }
+}
+
 void UpdateParty() {
     for (int i = 0; i < kPartySize; ++i) {
         PartyMember& m = members[i];

@@ -155,6 +155,10 @@ void Collide(Projectile& p) {
 
 }  // namespace
 
+void ResetProjectiles() {
+    for (Projectile& p : projectileTable) p = Projectile{};
+}
+
 void FireProjectile(float x, float y, int kind, float targetX, float targetY) {
     const KindRules* rules = RulesOf(kind);
     if (!rules) return;

@@ -21,7 +21,7 @@ TEST_F(StageTest, WalksInEightDirectionsAtOneHundredPixelsPerSecond) {
         {{VK_DOWN, VK_LEFT}, 135, 6}, {{VK_UP, VK_LEFT}, 225, 7},
     };
     for (const Case& c : cases) {
-        ResetStage();
+        SetUpStage();
         hero.x = 300;
         hero.y = 250;
         for (int key : c.keys) PressKey(key);
