@@ -17,10 +17,10 @@
 namespace platform {
 namespace {
 
-constexpr uint64_t maxMidiFileSize = 16 << 20;
-constexpr intptr_t deviceId = 1;  // the one device, as its notification names it
-constexpr uint32_t maxRenderFrames = 4096;
-constexpr char soundfontFolder[] = "/usr/share/sounds/sf2";
+constexpr uint64_t kMaxMidiFileSize = 16 << 20;
+constexpr intptr_t kDeviceId = 1;  // the one device, as its notification names it
+constexpr uint32_t kMaxRenderFrames = 4096;
+constexpr char kSoundfontFolder[] = "/usr/share/sounds/sf2";
 
 enum class Mode { closed, stopped, playing };
 
@@ -36,8 +36,8 @@ std::vector<uint8_t>* piece = new std::vector<uint8_t>;
 Mode mode = Mode::closed;
 bool notifyPending;
 std::vector<std::string>* trace;
-float renderLeft[maxRenderFrames];
-float renderRight[maxRenderFrames];
+float renderLeft[kMaxRenderFrames];
+float renderRight[kMaxRenderFrames];
 
 uint32_t Big16(const uint8_t* p) {
     return uint32_t{p[0]} << 8 | p[1];
@@ -103,7 +103,7 @@ std::string SoundfontPath() {
     }
     std::vector<std::string> found;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(soundfontFolder, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(kSoundfontFolder, error)) {
         if (entry.path().extension() == ".sf2") found.push_back(entry.path().string());
     }
     std::sort(found.begin(), found.end());
@@ -116,7 +116,7 @@ void Render(float* stereo, uint32_t frames) {
     std::lock_guard guard(midiLock);
     if (synth == nullptr) return;
     while (frames > 0) {
-        const uint32_t chunk = std::min(frames, maxRenderFrames);
+        const uint32_t chunk = std::min(frames, kMaxRenderFrames);
         fluid_synth_write_float(synth, static_cast<int>(chunk), renderLeft, 0, 1, renderRight, 0,
                                 1);
         for (uint32_t i = 0; i < chunk; ++i) {
@@ -136,7 +136,7 @@ void Render(float* stereo, uint32_t frames) {
     mode = Mode::stopped;
     if (notifyPending) {
         notifyPending = false;
-        PostMessage(MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, deviceId);
+        PostMessage(MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, kDeviceId);
     }
 }
 
@@ -178,7 +178,7 @@ uint32_t Open(const std::string& path) {
         if (mode != Mode::closed) return MCIERR_DUPLICATE_ALIAS;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path.c_str(), maxMidiFileSize, &bytes)) return MCIERR_FILE_NOT_FOUND;
+    if (!ReadWholeFile(path.c_str(), kMaxMidiFileSize, &bytes)) return MCIERR_FILE_NOT_FOUND;
     if (!ValidMidi(bytes.data(), bytes.size())) return MCIERR_INVALID_FILE;
     if (!StartSynth()) return MCIERR_INVALID_FILE;
     SetMusicRenderer(Render);
@@ -243,15 +243,15 @@ uint32_t MciSendString(const char* text, char* reply, int replySize) {
         std::lock_guard guard(midiLock);
         if (trace != nullptr) trace->push_back(command);
     }
-    constexpr std::string_view openHead = "open \"";
-    constexpr std::string_view openTail = "\" type sequencer alias midi";
-    if (command.starts_with(openHead)) {
-        const size_t close = command.find('"', openHead.size());
+    constexpr std::string_view kOpenHead = "open \"";
+    constexpr std::string_view kOpenTail = "\" type sequencer alias midi";
+    if (command.starts_with(kOpenHead)) {
+        const size_t close = command.find('"', kOpenHead.size());
         if (close == std::string::npos ||
-            command.compare(close, std::string::npos, openTail) != 0) {
+            command.compare(close, std::string::npos, kOpenTail) != 0) {
             return MCIERR_UNRECOGNIZED_COMMAND;
         }
-        return Open(command.substr(openHead.size(), close - openHead.size()));
+        return Open(command.substr(kOpenHead.size(), close - kOpenHead.size()));
     }
     static const char* const known[] = {"seek midi to start", "play midi",  "play midi notify",
                                         "stop midi",          "close midi", "status midi mode"};

@@ -9,7 +9,7 @@ namespace voSound {
 namespace {
 
 // Larger than any sound a buffer can hold.
-constexpr uint64_t maxWaveFileSize = 0x10000000 + 4096;
+constexpr uint64_t kMaxWaveFileSize = 0x10000000 + 4096;
 
 uint16_t Read16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -54,14 +54,14 @@ WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
 
     const uint16_t tag = Read16(formatChunk);
     uint16_t extra = 0;
-    if (tag != 1 && formatChunkSize >= waveFormatSize) {
+    if (tag != 1 && formatChunkSize >= kWaveFormatSize) {
         extra = Read16(formatChunk + 16);
-        if (waveFormatSize + uint64_t{extra} > formatChunkSize) return WaveResult::unreadable;
+        if (kWaveFormatSize + uint64_t{extra} > formatChunkSize) return WaveResult::unreadable;
     }
-    wave->format.assign(waveFormatSize + extra, 0);
+    wave->format.assign(kWaveFormatSize + extra, 0);
     std::memcpy(wave->format.data(), formatChunk, 16);
     Write16(wave->format.data() + 16, extra);
-    if (extra > 0) std::memcpy(wave->format.data() + waveFormatSize, formatChunk + 18, extra);
+    if (extra > 0) std::memcpy(wave->format.data() + kWaveFormatSize, formatChunk + 18, extra);
 
     platform::WaveFormat format;
     DecodeFormat(wave->format, &format);
@@ -74,12 +74,12 @@ WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
 
 WaveResult ReadWaveFile(const char* path, WaveData* wave) {
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, maxWaveFileSize, &bytes)) return WaveResult::unreadable;
+    if (!platform::ReadWholeFile(path, kMaxWaveFileSize, &bytes)) return WaveResult::unreadable;
     return ParseWave(bytes.data(), bytes.size(), wave);
 }
 
 bool DecodeFormat(const std::vector<uint8_t>& record, platform::WaveFormat* format) {
-    if (record.size() < waveFormatSize) return false;
+    if (record.size() < kWaveFormatSize) return false;
     const uint8_t* p = record.data();
     format->formatTag = Read16(p);
     format->channels = Read16(p + 2);
