@@ -21,6 +21,7 @@
 #include "actors/screen_change.h"
 #include "fixtures/stage_fixture.h"
 #include "monkey/monkey.h"
+#include "platform/messages.h"
 #include "stage/camera.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_files.h"
@@ -102,7 +103,7 @@ TEST(MonkeyKeys, TimelinesAreWellFormedAndRepeatable) {
         if (key.down) ++presses[key.virtualKey];
         last = std::max(last, key.frame);
     }
-    for (int virtualKey : {kVkLeft, kVkUp, kVkRight, kVkDown, kVkC, kVkV})
+    for (int virtualKey : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, int{'C'}, int{'V'}})
         EXPECT_GT(presses[virtualKey], 0) << virtualKey;
     EXPECT_GT(last, kFrames / 2);
 }

@@ -15,6 +15,7 @@
 #include "actors/projectiles.h"
 #include "actors/screen_change.h"
 #include "game/stage_frame.h"
+#include "platform/messages.h"
 #include "stage/camera.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_files.h"
@@ -23,7 +24,7 @@ namespace monkey {
 namespace {
 
 enum Key { kLeft, kUp, kRight, kDown, kC, kV, kKeys };
-constexpr int kVirtualKeys[kKeys] = {37, 38, 39, 40, 67, 86};
+constexpr int kVirtualKeys[kKeys] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, 'C', 'V'};
 constexpr int kArrows = 4;
 
 // Timeline shape: a hold lasts up to this many frames, a tap a few (half the
