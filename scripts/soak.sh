@@ -75,6 +75,11 @@ printf '  %s\n' "${series[@]}"
 [ -n "$baseline" ] || { echo "soak: too short to judge growth (under ${warm_up} s)"; exit 0; }
 peak=$(printf '%s\n' "${series[@]}" | awk -v warm="$warm_up" '$1 + 0 >= warm {v = $2 + 0; if (v > m) m = v} END {print m}')
 growth=$((peak - baseline))
-echo "soak: ${growth} kB growth after the first minute (allowed ${allowed_growth_kb} kB)"
+# A leak climbs sample after sample; one step is a cache filled on first use.
+step=$(printf '%s\n' "${series[@]}" | awk -v warm="$warm_up" '
+    {v = $2 + 0; if ($1 + 0 > warm && v - last > big) {big = v - last; at = $1} last = v}
+    END {printf "%d kB before %s", big, at}')
+echo "soak: ${growth} kB growth after the first minute (allowed ${allowed_growth_kb} kB);" \
+    "largest single step ${step}"
 ((growth <= allowed_growth_kb)) || fail "memory grew by ${growth} kB"
 echo "soak: passed"
