@@ -351,10 +351,10 @@ void DrawFeet(cairo_t* cr, const Pose& p) {
     const Turn turn{kYaw[p.facing]};
     Vec f = Facing(p.facing);
     for (int side : {-1, 1}) {
-        const double forward = side * p.step * 5;
-        const double x = 48 + turn.X(side * kPi / 2, 5) + f.x * forward;
-        const double y = 70 + turn.Z(side * kPi / 2, 5) * 0.3 + f.y * forward * 0.6 -
-                         (side * p.step > 0.5 ? 2 : 0);
+        const double forward = side * p.step * 7;
+        const double x = 48 + turn.X(side * kPi / 2, 6) + f.x * forward;
+        const double y = 70 + turn.Z(side * kPi / 2, 5) * 0.3 + f.y * forward * 0.35 -
+                         (side * p.step > 0.2 ? 3 : 0);
         Part(
             cr, [&](cairo_t* c) { Ellipse(c, x, y, 4, 3); }, kShoe, 1);
     }
@@ -459,9 +459,11 @@ Pose ActionPose(int facing, int column) {
     } else if (column <= 5) {
         // The game plays these back and forth (2, 3, 4, 5, 4, 3), so they run
         // from one foot ahead to the other, highest in between.
+        // The body rocks onto the foot that carries it.
         constexpr double kSteps[4] = {1, 0.35, -0.35, -1};
         p.step = kSteps[column - 2];
-        p.bob = (column == 3 || column == 4) ? -1 : 0;
+        p.bob = (column == 3 || column == 4) ? -2 : 1;
+        p.tilt = p.step * 0.07;
         Carry(p);
     } else if (column <= 8) {
         Swing(p, column - 6);
