@@ -526,6 +526,10 @@ struct TileKeyHash {
 
 }  // namespace
 
+// Opaque pixels a tile needs under a prop to block: most props; a small
+// prop's base.
+constexpr int kPropCoverage = 20, kBaseCoverage = 6;
+
 WorldMap BuildWorld(const StageDesign& design) {
     WorldMap world;
     world.pixels.resize(size_t(kWorldWidth) * kWorldHeight);
@@ -536,6 +540,7 @@ WorldMap BuildWorld(const StageDesign& design) {
         design, [](Ground g) { return g == Ground::Moss; }, 8);
     const Depth lair(
         design, [](Ground g) { return g == Ground::Lair; }, 8);
+    std::vector<int> drawnSolid(size_t(kTilesX) * kTilesY, 0);  // water or woods pixels per tile
     for (int py = 0; py < kWorldHeight; ++py) {
         for (int px = 0; px < kWorldWidth; ++px) {
             Place p = Locate(design, px, py);
@@ -563,6 +568,7 @@ WorldMap BuildWorld(const StageDesign& design) {
             }
             p.ground = kinds[best];
             p.edge = depths[best];
+            if (Solid(p.ground)) ++drawnSolid[size_t(py / kTile) * kTilesX + px / kTile];
             if (kinds[best] == Ground::Water) {
                 // The bank shows as a little earth wall where the shore lies above.
                 const double up = water.At(px, py - 3), down = water.At(px, py + 3);
@@ -572,9 +578,14 @@ WorldMap BuildWorld(const StageDesign& design) {
             out = Shade(p);
         }
     }
-    for (int ty = 0; ty < kTilesY; ++ty)
-        for (int tx = 0; tx < kTilesX; ++tx)
-            if (Solid(design.At(tx / 2, ty / 2))) world.blocked[size_t(ty) * kTilesX + tx] = 1;
+    // Smooth grounds block where water or woods are drawn, the others by cell.
+    for (int ty = 0; ty < kTilesY; ++ty) {
+        for (int tx = 0; tx < kTilesX; ++tx) {
+            const size_t at = size_t(ty) * kTilesX + tx;
+            const Ground g = design.At(tx / 2, ty / 2);
+            if (Smooth(g) ? drawnSolid[at] * 2 >= kTile * kTile : Solid(g)) world.blocked[at] = 1;
+        }
+    }
 
     // Props, back to front, so that a lower one covers the one behind it.
     std::vector<PropPlacement> props = design.props;
@@ -603,9 +614,12 @@ WorldMap BuildWorld(const StageDesign& design) {
                 ++coverage[size_t(wy / kTile - top / kTile) * spanX + wx / kTile - left / kTile];
             }
         }
-        for (int ty = 0; ty < spanY; ++ty)
+        // A small prop blocks its base only, however little of a tile it
+        // covers there, so she walks round it without catching on its top.
+        const int minimum = sprite.baseFrom > 0 ? kBaseCoverage : kPropCoverage;
+        for (int ty = sprite.baseFrom / kTile; ty < spanY; ++ty)
             for (int tx = 0; tx < spanX; ++tx)
-                if (sprite.blocks && coverage[size_t(ty) * spanX + tx] >= 20 &&
+                if (sprite.blocks && coverage[size_t(ty) * spanX + tx] >= minimum &&
                     top / kTile + ty < kTilesY && left / kTile + tx < kTilesX)
                     world.blocked[size_t(top / kTile + ty) * kTilesX + left / kTile + tx] = 1;
     }
