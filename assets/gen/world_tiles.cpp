@@ -89,6 +89,7 @@ struct Place {
     double edge;     // distance to another kind (large inside)
     bool northEdge;  // water: the shore lies above
     int faceY;       // raised kinds: height within their face, or -1 on top
+    bool litEdge;    // the nearest other kind lies up or to the left
     bool mossy;      // the lawn here is the marsh's olive moss
     bool scorched;   // flagstones blackened by the dragon's fire
 };
@@ -256,10 +257,11 @@ uint32_t FlagstoneAt(const Place& p, bool dark) {
 // jittered grid of points; stones are lit up-left and split by dark cracks,
 // with the grass of the top hanging over the lip.
 uint32_t CliffFaceAt(const Place& p) {
+    // The brink lit over a face in shadow, darkest at its foot.
     const int fy = p.faceY;
-    if (fy == 0) return kDell;
-    if (fy == 1) return kOiledCedar;
-    if (fy >= kFaceHeight - 1) return kLoulou;
+    if (fy <= 1) return kAtlantis;
+    if (fy == 2) return kValhalla;
+    if (fy >= kFaceHeight - 3) return kLoulou;
     constexpr int kGrid = 8;  // four stones to the texture period
     const double x = p.px, y = fy;
     const int gx = int(std::floor(x / kGrid)), gy = int(std::floor(y / kGrid));
@@ -284,9 +286,9 @@ uint32_t CliffFaceAt(const Place& p) {
     if (second - best < 1.3) return kLoulou;
     const double lit = bestDx + bestDy;
     const bool low = fy > kFaceHeight - 10;
-    if (lit < -4.5) return low ? kRope : kTwine;
-    if (lit > 3.5) return kOiledCedar;
-    return low ? kOiledCedar : kRope;
+    if (lit < -4.5) return low ? kOiledCedar : kRope;
+    if (lit > 3.5) return kLoulou;
+    return kOiledCedar;
 }
 
 uint32_t WallFaceAt(const Place& p) {
@@ -362,7 +364,9 @@ uint32_t Shade(const Place& p) {
             if (e < 1.0) return LawnAt(p.px, p.py, p.mossy);
             if (e < 2.0) return kValhalla;
             if (p.faceY >= 0) return CliffFaceAt(p);
-            if (e < 3.0) return kAtlantis;
+            // Lit from the top left: a bright rim on the upper and left brinks,
+            // a shaded one on the others.
+            if (e < 4.0) return p.litEdge ? kAtlantis : kDell;
             return GrassDetail(p, LawnAt(p.px, p.py, p.mossy));
         }
         case Ground::Wall: {
@@ -475,12 +479,16 @@ Place Locate(const StageDesign& d, int px, int py) {
     if (!sH && !sV) {
         p.edge = (dh < kRadius && dv < kRadius) ? kRadius - std::hypot(kRadius - dh, kRadius - dv)
                                                 : std::min(dh, dv);
+        p.litEdge = dh < dv ? qx < 0 : qy < 0;
     } else if (!sH) {
         p.edge = dh;
+        p.litEdge = qx < 0;
     } else if (!sV) {
         p.edge = dv;
+        p.litEdge = qy < 0;
     } else if (!sD) {
         p.edge = std::hypot(dh, dv);
+        p.litEdge = dh < dv ? qx < 0 : qy < 0;
     } else {
         p.edge = 99.0;
     }
