@@ -57,7 +57,7 @@ double Side(int side, double x) {
 constexpr Point kShoulder{234, 70};
 constexpr Point kFlank{-6, 88};
 // Where the neck leaves the body's top edge: under the resting head's neck.
-constexpr double kNeckLeft = 110, kNeckRight = 184;
+constexpr double kNeckLeft = 108, kNeckRight = 170;
 
 void DrawWing(cairo_t* cr, const WingPose& pose, int side) {
     auto at = [&](Point p) { return Point{Side(side, kShoulder.x + p.x), kShoulder.y + p.y}; };

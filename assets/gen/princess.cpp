@@ -2,6 +2,7 @@
 // the swing, knock-back, the blink form and the death row.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "figure.h"
 
@@ -569,7 +570,48 @@ void DrawPrincessSheet() {
     pic.Save("BMP/princess.bmp", kCell, kCell);
 }
 
+// At 16 pixels a drawing blurs into blots: the smallest icon is set by hand.
+void DrawSmallIcon(Picture& pic) {
+    pic.PaintGrid(0, 0,
+                  {"................", "...#...##...#...", "..#Y#.#YY#.#Y#..", "..#YY#YYYY#YY#..",
+                   "..#YYYYCCYYYY#..", ".##############.", "#HHHHHHHHHHHHHH#", "#HHSSSSSSSSSSHH#",
+                   "#HSSSSSSSSSSSSH#", "#HSEESSSSSSEESH#", "#HSEESSSSSSEESH#", "#HSRSSSSSSSSRSH#",
+                   "#HHSSSSMMSSSSHH#", "#HHHSSSSSSSSHHH#", ".#HHH######HHH#.", "..###......###.."},
+                  {{'#', kOutline},
+                   {'Y', db32::kGoldenFizz},
+                   {'C', db32::kViking},
+                   {'H', db32::kTahitiGold},
+                   {'S', db32::kPancho},
+                   {'E', db32::kRoyalBlue},
+                   {'R', db32::kMandy},
+                   {'M', db32::kBrown}});
+}
+
+// The window and desktop icon: her head and crown, facing the viewer, drawn
+// afresh at each size so that every one keeps a one-pixel outline.
+void DrawIcons() {
+    constexpr int kSizes[] = {32, 48, 64, 128, 256};
+    constexpr double kBoxX = 48, kBoxY = 26, kBox = 54;  // the head's square in cell pixels
+    for (int size : kSizes) {
+        Picture pic(size, size, Key::Magenta);
+        InCell(pic, 0, 0, size, size, [&](cairo_t* cr) {
+            cairo_translate(cr, size / 2.0, size / 2.0);
+            cairo_scale(cr, size / kBox * kWiden, size / kBox);  // widened as in the game
+            cairo_translate(cr, -kBoxX, -kBoxY);
+            const Pose p;
+            DrawBackHair(cr, p, 48, 26);
+            DrawHead(cr, p, 48, 26);
+        });
+        const std::string name = "icons/picoratta-" + std::to_string(size) + ".png";
+        SaveIconPng(name, size, size, pic.Finish(), Key::Magenta);
+    }
+    Picture small(16, 16, Key::Magenta);
+    DrawSmallIcon(small);
+    SaveIconPng("icons/picoratta-16.png", 16, 16, small.Finish(), Key::Magenta);
+}
+
 const GeneratorRegistration registration("princess", DrawPrincessSheet);
+const GeneratorRegistration iconRegistration("icons", DrawIcons);
 
 }  // namespace
 }  // namespace gen
