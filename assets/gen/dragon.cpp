@@ -41,7 +41,7 @@ struct WingPose {
 
 constexpr WingPose kWingRest{{-104, -36}, {{-228, -22}, {-222, 46}, {-170, 104}, {-96, 128}}};
 constexpr WingPose kWingDown{{-92, 18}, {{-200, 84}, {-168, 142}, {-118, 172}, {-60, 172}}};
-constexpr WingPose kWingUp{{-52, -64}, {{-78, -66}, {-140, -64}, {-188, -28}, {-150, 44}}};
+constexpr WingPose kWingUp{{-56, -44}, {{-78, -66}, {-140, -64}, {-188, -28}, {-150, 44}}};
 
 WingPose Blend(const WingPose& a, const WingPose& b, double t) {
     WingPose w{Lerp(a.wrist, b.wrist, t), {}};

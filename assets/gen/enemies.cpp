@@ -361,8 +361,8 @@ void DrawShield(cairo_t* cr, const Pose& p, double cx, double cy) {
 
 // The shadow under an enemy's feet, drawn into its cell: the stage casts
 // shadows only for the party.
-void EnemyShadow(cairo_t* cr) {
-    DitherShadow(cr, 24, 44, 15, 4);
+void EnemyShadow(cairo_t* cr, double halfWidth = 15) {
+    DitherShadow(cr, 24, 44, halfWidth, 4);
 }
 
 void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
@@ -546,25 +546,31 @@ constexpr Tones kPit{db32::kOpal, db32::kValhalla, db32::kValhalla};
 void DrawOpening(cairo_t* cr, Kind kind, int column, bool front) {
     const double w = 14 + (column - 4) * 2;
     if (kind == Kind::Spearman) {
+        const double half = w - 2;  // a hatch just wide enough for its shoulders
         if (front) {
             Part(
-                cr, [&](cairo_t* c) { RoundRect(c, 24 - w, 41, 2 * w, 5, 1); }, kFlagstone, 1);
+                cr, [&](cairo_t* c) { RoundRect(c, 24 - half, 40, 2 * half, 4, 1); }, kFlagstone,
+                1);
             return;
         }
-        EnemyShadow(cr);
+        EnemyShadow(cr, w + 6);  // wider than the hatch, so it shows round it
         // The hatch swung up behind the opening, boards and an iron band.
         const double lift = 4 + (column - 4) * 4;
         Part(
-            cr, [&](cairo_t* c) { RoundRect(c, 24 - w + 2, 40 - lift, 2 * w - 4, lift + 2, 1); },
+            cr,
+            [&](cairo_t* c) { RoundRect(c, 24 - half + 2, 39 - lift, 2 * half - 4, lift + 2, 1); },
             kWood, 1);
         Flat(
-            cr, [&](cairo_t* c) { cairo_rectangle(c, 24 - w + 3, 40 - lift * 0.5, 2 * w - 6, 1); },
+            cr,
+            [&](cairo_t* c) {
+                cairo_rectangle(c, 24 - half + 3, 39 - lift * 0.5, 2 * half - 6, 1);
+            },
             db32::kTopaz, false);
         Part(
-            cr, [&](cairo_t* c) { RoundRect(c, 24 - w, 38, 2 * w, 8, 1); }, kFlagstone, 1);
+            cr, [&](cairo_t* c) { RoundRect(c, 24 - half, 37, 2 * half, 7, 1); }, kFlagstone, 1);
         Flat(
-            cr, [&](cairo_t* c) { cairo_rectangle(c, 24 - w + 2, 39, 2 * w - 4, 5); }, kPit.base,
-            false);
+            cr, [&](cairo_t* c) { cairo_rectangle(c, 24 - half + 2, 38, 2 * half - 4, 4); },
+            kPit.base, false);
         return;
     }
     if (front) {
@@ -576,7 +582,7 @@ void DrawOpening(cairo_t* cr, Kind kind, int column, bool front) {
         cairo_restore(cr);
         return;
     }
-    EnemyShadow(cr);
+    EnemyShadow(cr, w + 5);
     Part(
         cr, [&](cairo_t* c) { Ellipse(c, 24, 42, w, 4); }, kWood, 2);
     for (int i = 0; i < 3; ++i) {
