@@ -32,9 +32,11 @@ Curve Vibrato(Curve hertz, float rate, float depth) {
 
 // A bell-like note: a sine and a quieter one at the fifth an octave up.
 Signal Chime(float hertz, float seconds, float decay) {
-    Signal note = Shape(Tone(Wave::sine, seconds, Fixed(hertz)), Percussive(0.003f, decay));
-    Add(&note, Shape(Tone(Wave::sine, seconds, Fixed(hertz * 3)), Percussive(0.002f, decay / 3)), 0,
-        0.25f);
+    Signal note =
+        Shape(Tone(Wave::sine, seconds, Fixed(hertz)), Percussive(0.003f, decay, seconds));
+    Add(&note,
+        Shape(Tone(Wave::sine, seconds, Fixed(hertz * 3)), Percussive(0.002f, decay / 3, seconds)),
+        0, 0.25f);
     return note;
 }
 
@@ -53,7 +55,7 @@ Signal Whoosh(float seconds, Curve band, float q, uint32_t seed, Curve gain) {
 // A thump: a sine dropping fast in pitch.
 Signal Thump(float from, float to, float seconds) {
     return Shape(Tone(Wave::sine, seconds, Glide(from, to, seconds * 0.6f)),
-                 Percussive(0.002f, seconds / 4));
+                 Percussive(0.002f, seconds / 4, seconds));
 }
 
 // ---- the hero and her party ----
@@ -79,15 +81,16 @@ Signal Launch() {
 Signal Hit() {
     // Body meets body: a low thud with a short crack of noise on top.
     Signal s = Thump(170, 55, 0.28f);
-    Add(&s, Shape(LowPass(Noise(0.08f, 23), Fixed(2500), 0.7f), Percussive(0.001f, 0.018f)), 0,
-        0.9f);
+    Add(&s, Shape(LowPass(Noise(0.08f, 23), Fixed(2500), 0.7f), Percussive(0.001f, 0.018f, 0.08f)),
+        0, 0.9f);
     return Saturate(s, 2.0f);
 }
 
 Signal KnockedDown() {
     // The enemy goes down and vanishes in a puff.
     Signal s = Blip(Glide(660, 140, 0.34f), 0.36f);
-    Add(&s, Whoosh(0.3f, Line(3000, 800, 0.3f), 1.2f, 31, Percussive(0.01f, 0.08f)), 0.06f, 0.7f);
+    Add(&s, Whoosh(0.3f, Line(3000, 800, 0.3f), 1.2f, 31, Percussive(0.01f, 0.08f, 0.3f)), 0.06f,
+        0.7f);
     return s;
 }
 
@@ -174,15 +177,16 @@ Signal PickUp() {
 Signal ArrowLoosed() {
     // The bowstring twangs and the shaft hisses off.
     Signal s = LowPass(synth::Pluck(0.25f, 196, 0.985f, 51), Fixed(3000), 0.7f);
-    s = Shape(s, Percussive(0.001f, 0.07f));
-    Add(&s, Whoosh(0.22f, Line(5000, 2500, 0.22f), 2.0f, 53, Percussive(0.03f, 0.06f)), 0.02f,
-        0.6f);
+    s = Shape(s, Percussive(0.001f, 0.07f, 0.25f));
+    Add(&s, Whoosh(0.22f, Line(5000, 2500, 0.22f), 2.0f, 53, Percussive(0.03f, 0.06f, 0.22f)),
+        0.02f, 0.6f);
     return s;
 }
 
 Signal ArrowStrikes() {
     // The head bites into wood or armour: a short knock.
-    Signal s = Shape(BandPass(Noise(0.12f, 61), Fixed(1600), 4.0f), Percussive(0.001f, 0.02f));
+    Signal s =
+        Shape(BandPass(Noise(0.12f, 61), Fixed(1600), 4.0f), Percussive(0.001f, 0.02f, 0.12f));
     Add(&s, Thump(380, 160, 0.12f), 0, 0.6f);
     return s;
 }
@@ -208,7 +212,7 @@ Signal Growl(float seconds, Curve hertz, Curve vowel, uint32_t seed) {
         0, 0.6f);
     Signal voice = BandPass(s, vowel, 2.5f);
     Add(&voice, LowPass(s, Fixed(500), 0.7f), 0, 0.5f);
-    Add(&voice, BandPass(Noise(seconds, seed), vowel, 1.5f), 0, 0.4f);
+    Add(&voice, BandPass(Noise(seconds, seed), vowel, 1.5f), 0, 0.25f);
     return Saturate(voice, 3.0f);
 }
 
@@ -236,8 +240,8 @@ Signal DragonHurt() {
 Signal Wing() {
     // One beat of the great wings: a deep push of air.
     const float length = 0.4f;
-    Signal s =
-        Shape(LowPass(Noise(length, 91), Glide(900, 150, length), 1.2f), Percussive(0.05f, 0.09f));
+    Signal s = Shape(LowPass(Noise(length, 91), Glide(900, 150, length), 1.2f),
+                     Percussive(0.05f, 0.09f, length));
     Add(&s, Thump(75, 45, 0.3f), 0.03f, 0.5f);
     return s;
 }

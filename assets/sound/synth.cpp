@@ -123,8 +123,11 @@ Curve Glide(float from, float to, float seconds) {
     return [=](float t) { return from * std::pow(to / from, std::clamp(t / seconds, 0.0f, 1.0f)); };
 }
 
-Curve Percussive(float attack, float decay) {
-    return [=](float t) { return t < attack ? t / attack : std::exp(-(t - attack) / decay); };
+Curve Percussive(float attack, float decay, float seconds) {
+    return [=](float t) {
+        const float level = t < attack ? t / attack : std::exp(-(t - attack) / decay);
+        return level * std::clamp((seconds - t) / kRelease, 0.0f, 1.0f);
+    };
 }
 
 Curve Swell(float attack, float release, float seconds) {

@@ -29,10 +29,13 @@ Signal Noise(float seconds, uint32_t seed);
 Signal Pluck(float seconds, float hertz, float damping, uint32_t seed);
 
 // Curves: a straight line, an exponential glide (for pitch) and an envelope
-// that rises in attack seconds and decays with the given time constant.
+// that rises in attack seconds, decays with the given time constant and is
+// released to silence over the last kRelease of seconds, so no part of a
+// sound is cut off while it still rings.
 Curve Line(float from, float to, float seconds);
 Curve Glide(float from, float to, float seconds);
-Curve Percussive(float attack, float decay);
+Curve Percussive(float attack, float decay, float seconds);
+constexpr float kRelease = 0.015f;
 // Rises in attack, holds, and falls linearly over release to end at seconds.
 Curve Swell(float attack, float release, float seconds);
 
