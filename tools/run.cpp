@@ -3,7 +3,11 @@
 // timeline, and writes screenshots and a state dump.
 //
 //   picoratta-run --frames N [--seed S] [--keys FILE] [--shot FRAME:PATH]...
-//                 [--dump PATH]
+//                 [--dump PATH] [--audio off|sound|music|all] [--pace fast|real]
+//
+// The run is silent unless --audio asks for the effects, the music or both;
+// --pace real waits out every frame period as the game does, so what is
+// heard keeps time with the frames (the audio tests need both).
 //
 // Key lines are "FRAME KEY down|up"; KEY is Up, Down, Left, Right, C, V,
 // Escape or a virtual-key number. Each becomes a key message queued before
@@ -30,6 +34,7 @@
 #include "stage/items.h"
 #include "stage/projectiles.h"
 #include "stage/stage_frame.h"
+#include "stage/stage_sound.h"
 #include "system/entry.h"
 #include "system/error_box.h"
 #include "system/frame_clock.h"
@@ -62,6 +67,9 @@ struct Options {
     std::vector<KeyEvent> keys;
     std::vector<Shot> shots;
     std::string dumpPath;
+    bool sound = false;
+    bool music = false;
+    bool realTime = false;
 };
 
 bool ParseLong(const char* text, long low, long high, long* value) {
@@ -124,6 +132,22 @@ bool ReadKeys(const char* path, std::vector<KeyEvent>* keys) {
     return good;
 }
 
+bool ParseAudio(const char* mode, Options* options) {
+    struct Mode {
+        const char* name;
+        bool sound, music;
+    };
+    constexpr Mode kModes[] = {
+        {"off", false, false}, {"sound", true, false}, {"music", false, true}, {"all", true, true}};
+    for (const Mode& m : kModes) {
+        if (std::strcmp(m.name, mode) != 0) continue;
+        options->sound = m.sound;
+        options->music = m.music;
+        return true;
+    }
+    return false;
+}
+
 bool ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -153,6 +177,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->shots.push_back(shot);
         } else if (option == "--dump") {
             options->dumpPath = value;
+        } else if (option == "--audio" && ParseAudio(value, options)) {
+        } else if (option == "--pace" &&
+                   (std::strcmp(value, "fast") == 0 || std::strcmp(value, "real") == 0)) {
+            options->realTime = std::strcmp(value, "real") == 0;
         } else {
             std::fprintf(stderr, "picoratta-run: bad option %s %s\n", option.c_str(), value);
             return false;
@@ -206,8 +234,8 @@ void WriteItems(std::FILE* out) {
 }
 
 void WriteDragon(std::FILE* out) {
-    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase,
-                 dragon.step, dragon.dragonHp);
+    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase, dragon.step,
+                 dragon.dragonHp);
 }
 
 bool WriteDump(const std::string& path, long frame) {
@@ -254,11 +282,12 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
     char* gameArgs[] = {argv[0], nullptr};
+    SetStageAudio(options.sound, options.music);
     if (!voSystem::StartUp(1, gameArgs, false, options.seeded ? &options.seed : nullptr)) {
         std::fprintf(stderr, "picoratta-run: the game did not start\n");
         return 1;
     }
-    voSystem::SetFrameWaitSkipped(true);
+    voSystem::SetFrameWaitSkipped(!options.realTime);
     voSystem::PostMessage(kActivateApp, 1, 0);
     long frame = 0;
     bool running = true;

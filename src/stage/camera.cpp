@@ -6,6 +6,7 @@
 #include "draw/draw.h"
 #include "stage/hero.h"
 #include "stage/stage_files.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "text/fonts.h"
@@ -39,6 +40,7 @@ bool AllMembersIn(int state) {
 }
 
 void StartScreenChange(int direction, float autoSpeed, int formationDir) {
+    PlayStageSound(StageSound::slide, hero.x + 48);
     transitionDir = direction;
     heroAutoSpeed = autoSpeed;
     hero.transitionLock = 1;

@@ -14,6 +14,7 @@
 #include "stage/sprite_list.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "system/shell.h"
@@ -56,6 +57,7 @@ void CheckBossTrigger() {
         if (state == kMemberGathering || state == kMemberCarried) return;
     }
     bossActive = 1;
+    StartBossMusic();
 }
 
 }  // namespace
@@ -98,6 +100,7 @@ void LoadStageAssets() {
     sheets.dragonWings[2] = Load("bmp\\boss01\\dragon_haba02.bmp");
     sheets.dragonWings[3] = Load("bmp\\boss01\\dragon_haba03.bmp");
     sheets.dragonWings[4] = Load("bmp\\boss01\\dragon_haba04.bmp");
+    LoadStageSounds();
     voSystem::SetFrameRate(75);
     voSystem::Scene = 1;
     voSystem::previousScene = 0;
@@ -110,6 +113,7 @@ void StageFrame() {
         RegisterEnemySpawners();
         firstFrameDone = true;
     }
+    UpdateStageSound();
     LoadStageData();
     UpdateCamera();
     UpdateEnemyKindB();
