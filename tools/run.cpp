@@ -177,7 +177,11 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->shots.push_back(shot);
         } else if (option == "--dump") {
             options->dumpPath = value;
-        } else if (option == "--audio" && ParseAudio(value, options)) {
+        } else if (option == "--audio") {
+            if (!ParseAudio(value, options)) {
+                std::fprintf(stderr, "picoratta-run: --audio wants off, sound, music or all\n");
+                return false;
+            }
         } else if (option == "--pace" &&
                    (std::strcmp(value, "fast") == 0 || std::strcmp(value, "real") == 0)) {
             options->realTime = std::strcmp(value, "real") == 0;
