@@ -1,6 +1,7 @@
-// The game's executable: everything it does lives in the engine library.
+// The game's executable: the engine's shell runs the stage.
 #include <cstring>
 
+#include "game/stage_frame.h"
 #include "stage/stage_sound.h"
 #include "system/entry.h"
 
@@ -9,5 +10,5 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--mute") == 0) SetStageAudio(false, false);
     }
-    return voSystem::RunProgram(argc, argv);
+    return voSystem::RunProgram(argc, argv, stageGame);
 }
