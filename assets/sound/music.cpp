@@ -207,9 +207,13 @@ void BossDrums(midi::Track* drums, int bars) {
     }
 }
 
+// The synthesizer plays General MIDI quietly beside the effects: every
+// channel's volume is raised by this much over its balance.
+constexpr double kLoudness = 1.15;
+
 void Setup(midi::Track* track, int channel, int program, int volume, int pan, int reverb) {
     track->Program(0, channel, program);
-    track->Controller(0, channel, kVolume, volume);
+    track->Controller(0, channel, kVolume, static_cast<int>(std::lround(volume * kLoudness)));
     track->Controller(0, channel, kPan, pan);
     track->Controller(0, channel, kReverb, reverb);
 }
@@ -262,14 +266,14 @@ bool WriteField(const std::string& path, std::string* error) {
 
     midi::Track melody("flute");
     Setup(&melody, 0, gm::kFlute, 110, 64, 50);
-    double at = Line(&melody, 0, 0, kFieldTheme, 92);
-    at = Line(&melody, 0, at, kFieldAnswer, 92);
-    at = Line(&melody, 0, at, "C6:3 r:1", 92);
-    at = Line(&melody, 0, at, kFieldA2, 92);
-    at = Line(&melody, 0, at, kFieldBridge, 96);
-    at = Line(&melody, 0, at, kFieldTheme, 96);
-    at = Line(&melody, 0, at, kFieldAnswer, 96);
-    Line(&melody, 0, at, "C6:2 B5:.5 A5:.5 G5:1", 96);
+    double at = Line(&melody, 0, 0, kFieldTheme, 108);
+    at = Line(&melody, 0, at, kFieldAnswer, 108);
+    at = Line(&melody, 0, at, "C6:3 r:1", 108);
+    at = Line(&melody, 0, at, kFieldA2, 108);
+    at = Line(&melody, 0, at, kFieldBridge, 112);
+    at = Line(&melody, 0, at, kFieldTheme, 112);
+    at = Line(&melody, 0, at, kFieldAnswer, 112);
+    Line(&melody, 0, at, "C6:2 B5:.5 A5:.5 G5:1", 112);
     tracks.push_back(std::move(melody));
 
     // The glockenspiel doubles the last statement of the theme for sparkle.
@@ -343,7 +347,7 @@ bool WriteBoss(const std::string& path, std::string* error) {
 
     midi::Track brass("brass");
     Setup(&brass, 0, gm::kBrass, 112, 64, 40);
-    Line(&brass, 0, 0, kBossMelody, 100, 0.92);
+    Line(&brass, 0, 0, kBossMelody, 112, 0.92);
     tracks.push_back(std::move(brass));
 
     midi::Track strings("strings");
@@ -397,7 +401,7 @@ bool WriteGameOver(const std::string& path, std::string* error) {
     midi::Track oboe("oboe");
     Setup(&oboe, 0, gm::kOboe, 100, 64, 70);
     Line(&oboe, 0, 0,
-         "E5:1 D5:.5 C5:.5 B4:2 C5:1 A4:1 F4:2 F5:1 E5:.5 D5:.5 A4:2 G#4:1 B4:1 E5:2 A4:3.5", 84,
+         "E5:1 D5:.5 C5:.5 B4:2 C5:1 A4:1 F4:2 F5:1 E5:.5 D5:.5 A4:2 G#4:1 B4:1 E5:2 A4:3.5", 100,
          0.97);
     tracks.push_back(std::move(oboe));
 

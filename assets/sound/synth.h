@@ -57,7 +57,7 @@ void Add(Signal* mix, const Signal& part, float offset = 0, float gain = 1);
 // silence.
 Signal Finish(Signal signal);
 
-constexpr float kTargetRms = 0.16f;
+constexpr float kTargetRms = 0.13f;
 constexpr float kPeakLimit = 0.89f;
 
 }  // namespace synth
