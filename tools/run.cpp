@@ -3,8 +3,10 @@
 // timeline, and writes screenshots and a state dump.
 //
 //   picoratta-run --frames N [--seed S] [--keys FILE] [--shot FRAME:PATH]...
-//                 [--dump PATH] [--audio off|sound|music|all] [--pace fast|real]
+//                 [--dump PATH] [--dump-at FRAME:PATH]...
+//                 [--audio off|sound|music|all] [--pace fast|real]
 //
+// --dump writes the state at the end, --dump-at after the given frame.
 // The run is silent unless --audio asks for the effects, the music or both;
 // --pace real waits out every frame period as the game does, so what is
 // heard keeps time with the frames (the audio tests need both).
@@ -67,6 +69,7 @@ struct Options {
     uint32_t seed = 0;
     std::vector<KeyEvent> keys;
     std::vector<Shot> shots;
+    std::vector<Shot> dumps;
     std::string dumpPath;
     bool sound = false;
     bool music = false;
@@ -165,17 +168,17 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->seed = static_cast<uint32_t>(number);
         } else if (option == "--keys") {
             if (!ReadKeys(value, &options->keys)) return false;
-        } else if (option == "--shot") {
+        } else if (option == "--shot" || option == "--dump-at") {
             const char* colon = std::strchr(value, ':');
             std::string frameText(value, colon ? colon - value : 0);
             Shot shot;
             if (colon == nullptr || colon[1] == '\0' ||
                 !ParseLong(frameText.c_str(), 1, kMostFrames, &shot.frame)) {
-                std::fprintf(stderr, "picoratta-run: --shot wants FRAME:PATH\n");
+                std::fprintf(stderr, "picoratta-run: %s wants FRAME:PATH\n", option.c_str());
                 return false;
             }
             shot.path = colon + 1;
-            options->shots.push_back(shot);
+            (option == "--shot" ? options->shots : options->dumps).push_back(shot);
         } else if (option == "--dump") {
             options->dumpPath = value;
         } else if (option == "--audio") {
@@ -309,6 +312,12 @@ int main(int argc, char** argv) {
         for (const Shot& shot : options.shots) {
             if (shot.frame == frame && !SaveShot(shot.path)) {
                 std::fprintf(stderr, "picoratta-run: screenshot %s failed\n", shot.path.c_str());
+                shotsSaved = false;
+            }
+        }
+        for (const Shot& dump : options.dumps) {
+            if (dump.frame == frame && !WriteDump(dump.path, frame)) {
+                std::fprintf(stderr, "picoratta-run: cannot write %s\n", dump.path.c_str());
                 shotsSaved = false;
             }
         }
