@@ -3,6 +3,7 @@
 // once a frame, and the switch silences it; without a device nothing fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/midi.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
 #include "stage/stage_sound.h"
@@ -172,4 +174,41 @@ TEST(StageSoundWithoutDevice, EverythingGoesOnSilently) {
     SetStageAudio(false, false);
     voSound::Release();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST_F(StageSoundTest, TheMusicFollowsTheStage) {
+    std::vector<std::string> commands;
+    platform::SetMciTrace(&commands);
+    // The piece each step opens, or "" for none.
+    auto opened = [&] {
+        std::string piece;
+        for (const std::string& c : commands) {
+            const size_t at = c.find("MIDI\\");
+            if (c.rfind("open", 0) == 0 && at != std::string::npos) {
+                piece = c.substr(at + 5, c.find('"', at) - at - 5);
+            }
+        }
+        commands.clear();
+        return piece;
+    };
+    SetStageAudio(true, true);
+    EXPECT_EQ(opened(), "field.mid");
+    UpdateStageSound();
+    EXPECT_EQ(opened(), "");  // playing on, not started again
+    StartBossMusic();
+    UpdateStageSound();
+    EXPECT_EQ(opened(), "boss.mid");
+    StartGameOverMusic();
+    UpdateStageSound();
+    EXPECT_EQ(opened(), "gameover.mid");
+    StartBossMusic();  // a lost game stays lost
+    UpdateStageSound();
+    EXPECT_EQ(opened(), "");
+    SetStageAudio(true, false);
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "close midi"), commands.end());
+    EXPECT_EQ(opened(), "");
+    SetStageAudio(true, true);  // back on: the piece the stage is at
+    EXPECT_EQ(opened(), "gameover.mid");
+    platform::SetMciTrace(nullptr);
+    MidiStop();
 }
