@@ -91,9 +91,14 @@ void LoadStageSounds() {
         if (effectIds[i] < 0) break;
     }
     loaded = true;
-    wantedPiece = Piece::field;
+    ResetStageSound();
     playingPiece = Piece::none;
     ApplyMusic();
+}
+
+void ResetStageSound() {
+    wantedPiece = Piece::field;
+    std::fill(std::begin(playedThisFrame), std::end(playedThisFrame), false);
 }
 
 void UpdateStageSound() {

@@ -36,6 +36,9 @@ void SetStageAudio(bool sound, bool music);
 
 // After the display set-up: loads the effects and starts the field theme.
 void LoadStageSounds();
+// A new stage: the field theme is wanted again and every effect may sound;
+// the loaded effects and the switch stay.
+void ResetStageSound();
 // Once a frame, before the actors: lets each effect sound once more and
 // starts the piece the stage has asked for.
 void UpdateStageSound();

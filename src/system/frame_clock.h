@@ -17,9 +17,9 @@ extern uint8_t limiterOn;       // FrameWait paces frames
 extern int32_t limiterOff;      // the inverse; presentation waits for the blank
 extern uint32_t startTime;      // clock at program start
 
-constexpr int waitCount = 10;
-constexpr uint32_t waitNever = 999999999;     // a deadline that reads "not over"
-extern uint32_t waitDeadline[waitCount + 1];  // numbered 1 to 10
+constexpr int kWaitCount = 10;
+constexpr uint32_t kWaitNever = 999999999;     // a deadline that reads "not over"
+extern uint32_t waitDeadline[kWaitCount + 1];  // numbered 1 to 10
 extern uint32_t blockingWaitDeadline;
 
 // Rate 0 keeps the previous rate. Always returns 1.

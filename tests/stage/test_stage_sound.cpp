@@ -209,6 +209,9 @@ TEST_F(StageSoundTest, TheMusicFollowsTheStage) {
     EXPECT_EQ(opened(), "");
     SetStageAudio(true, true);  // back on: the piece the stage is at
     EXPECT_EQ(opened(), "gameover.mid");
+    ResetStageSound();  // a new stage begins in the field again
+    UpdateStageSound();
+    EXPECT_EQ(opened(), "field.mid");
     platform::SetMciTrace(nullptr);
     MidiStop();
 }
