@@ -276,28 +276,14 @@ Signal Breath() {
 
 const std::vector<Effect>& Effects() {
     static const std::vector<Effect> kEffects = {
-        {"swing", [] { return synth::Finish(Swing()); }},
-        {"launch", [] { return synth::Finish(Launch()); }},
-        {"hit", [] { return synth::Finish(Hit()); }},
-        {"down", [] { return synth::Finish(KnockedDown()); }},
-        {"drop", [] { return synth::Finish(Drop()); }},
-        {"heal1", [] { return synth::Finish(HealSmall()); }},
-        {"heal2", [] { return synth::Finish(HealBig()); }},
-        {"pickup", [] { return synth::Finish(PickUp()); }},
-        {"hurt", [] { return synth::Finish(Hurt()); }},
-        {"fall", [] { return synth::Finish(Fall()); }},
-        {"arrow", [] { return synth::Finish(ArrowLoosed()); }},
-        {"arrowhit", [] { return synth::Finish(ArrowStrikes()); }},
-        {"rise", [] { return synth::Finish(Rise()); }},
-        {"call", [] { return synth::Finish(Call()); }},
-        {"rejoin", [] { return synth::Finish(Rejoin()); }},
-        {"slide", [] { return synth::Finish(Slide()); }},
-        {"roar", [] { return synth::Finish(Roar()); }},
-        {"wing", [] { return synth::Finish(Wing()); }},
-        {"fireball", [] { return synth::Finish(Fireball()); }},
-        {"breath", [] { return synth::Finish(Breath()); }},
-        {"dhurt", [] { return synth::Finish(DragonHurt()); }},
-        {"rage", [] { return synth::Finish(Rage()); }},
+        {"swing", Swing, 0},       {"launch", Launch, 0},      {"hit", Hit, 0},
+        {"down", KnockedDown, -1}, {"drop", Drop, -1},         {"heal1", HealSmall, 0},
+        {"heal2", HealBig, 0},     {"pickup", PickUp, 0},      {"hurt", Hurt, 0},
+        {"fall", Fall, 0},         {"arrow", ArrowLoosed, -1}, {"arrowhit", ArrowStrikes, -1},
+        {"rise", Rise, -2},        {"call", Call, -1},         {"rejoin", Rejoin, -1},
+        {"slide", Slide, -4},      {"roar", Roar, 0},          {"wing", Wing, -2},
+        {"fireball", Fireball, 0}, {"breath", Breath, -2},     {"dhurt", DragonHurt, 0},
+        {"rage", Rage, 0},
     };
     return kEffects;
 }

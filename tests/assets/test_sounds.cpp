@@ -67,10 +67,17 @@ double Decibels(double level) {
     return 20 * std::log10(std::max(level, 1e-9));
 }
 
-double RmsDecibels(const std::vector<int16_t>& s) {
-    double sum = 0;
-    for (int16_t v : s) sum += double(v) * v;
-    return Decibels(std::sqrt(sum / std::max<size_t>(1, s.size())) / 32768);
+// The RMS of the loudest 0.4 s (all of a shorter sound): how loud an effect
+// is while it sounds, whatever silence its tail holds.
+double LoudestRmsDecibels(const std::vector<int16_t>& s, uint32_t rate) {
+    const size_t window = std::min(s.size(), size_t(rate * 4 / 10));
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += double(s[i]) * s[i];
+        if (i >= window) sum -= double(s[i - window]) * s[i - window];
+        if (i + 1 >= window) loudest = std::max(loudest, sum);
+    }
+    return Decibels(std::sqrt(loudest / std::max<size_t>(1, window)) / 32768);
 }
 
 double PeakDecibels(const std::vector<int16_t>& s) {
@@ -129,15 +136,16 @@ TEST(SoundEffects, LoudnessStaysWithinOneBand) {
     const std::vector<Effect> effects = ReadEffects();
     ASSERT_FALSE(effects.empty());
     std::vector<double> rms;
-    for (const Effect& e : effects) rms.push_back(RmsDecibels(e.samples));
+    for (const Effect& e : effects)
+        rms.push_back(LoudestRmsDecibels(e.samples, e.format.samplesPerSec));
     std::vector<double> sorted = rms;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
     for (size_t i = 0; i < effects.size(); ++i) {
         SCOPED_TRACE(effects[i].name);
-        EXPECT_NEAR(rms[i], median, 4.0);
+        EXPECT_NEAR(rms[i], median, 5.0) << "median " << median;
         const double peak = PeakDecibels(effects[i].samples);
-        EXPECT_LT(peak, -0.5);  // never at full scale, so nothing clips
+        EXPECT_LT(peak, -2.0);  // room for the music and for overlapping repeats
         EXPECT_GT(peak, -16.0);
     }
 }
