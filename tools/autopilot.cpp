@@ -328,7 +328,8 @@ int main(int argc, char** argv) {
     while (running && frame < frames) {
         ++frame;
         for (bool& w : keys.wanted) w = false;
-        const bool locked = transitionDir != 0 || hero.transitionLock || hero.control != 1;
+        const bool locked =
+            transitionDir != kChangeNone || hero.transitionLock || hero.control != 1;
         const int exit = kExits[pi_y][pi_x];
         if (locked) {
             mode = kWalk;
@@ -398,7 +399,7 @@ int main(int argc, char** argv) {
                          frame, pi_x, pi_y, hero.x, hero.y, hero.hitPoints, mode, memberState[0],
                          memberState[1], memberState[2]);
         }
-        if (dragon.phase >= 2 && entranceOver == 0) entranceOver = frame;
+        if (dragon.phase >= kPhaseSweep && entranceOver == 0) entranceOver = frame;
         if (entranceOver && frame >= entranceOver + 30) break;
         if (hero.hitPoints <= 0) break;  // this play is lost
     }

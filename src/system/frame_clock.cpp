@@ -1,7 +1,6 @@
 #include "system/frame_clock.h"
 
 #include "platform/clock.h"
-#include "system/entry.h"
 #include "system/error_box.h"
 
 namespace voSystem {

@@ -33,6 +33,8 @@ void Wait(uint32_t milliseconds);
 int SetWait(int number, uint32_t milliseconds);
 int InitWait(int number);
 int IsWaitOver(int number);  // 1 outside 1 to 10
+// While skipped, frame passes do not wait out the frame period.
+void SetFrameWaitSkipped(bool skipped);
 
 // Static start-up state: rate 60, limiter on, start time; the tests call it
 // again to begin from a known clock.
