@@ -26,7 +26,7 @@ Curve Fixed(float value) {
 }
 
 // A pitch with a slow vibrato of depth (a fraction of the pitch).
-Curve Vibrato(Curve hertz, float rate, float depth) {
+Curve Vibrato(const Curve& hertz, float rate, float depth) {
     return [=](float t) { return hertz(t) * (1 + depth * std::sin(6.2831853f * rate * t)); };
 }
 
@@ -48,7 +48,7 @@ Signal Blip(const Curve& hertz, float seconds) {
 }
 
 // Noise through a band that follows a curve: the base of every whoosh.
-Signal Whoosh(float seconds, Curve band, float q, uint32_t seed, Curve gain) {
+Signal Whoosh(float seconds, const Curve& band, float q, uint32_t seed, const Curve& gain) {
     return Shape(BandPass(Noise(seconds, seed), band, q), gain);
 }
 
@@ -205,7 +205,7 @@ Signal Rise() {
 // ---- the dragon ----
 
 // A growl: detuned saws at a wobbling low pitch, shaped by a vowel-like band.
-Signal Growl(float seconds, Curve hertz, Curve vowel, uint32_t seed) {
+Signal Growl(float seconds, const Curve& hertz, const Curve& vowel, uint32_t seed) {
     Signal s = Tone(Wave::saw, seconds, Vibrato(hertz, 11, 0.03f));
     Add(&s,
         Tone(Wave::saw, seconds, Vibrato([hertz](float t) { return hertz(t) * 1.51f; }, 7, 0.04f)),

@@ -136,8 +136,10 @@ TEST(SoundEffects, LoudnessStaysWithinOneBand) {
     const std::vector<Effect> effects = ReadEffects();
     ASSERT_FALSE(effects.empty());
     std::vector<double> rms;
-    for (const Effect& e : effects)
+    rms.reserve(effects.size());
+    for (const Effect& e : effects) {
         rms.push_back(LoudestRmsDecibels(e.samples, e.format.samplesPerSec));
+    }
     std::vector<double> sorted = rms;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
