@@ -39,12 +39,13 @@ void LoadStageSounds();
 // A new stage: the field theme is wanted again and every effect may sound;
 // the loaded effects and the switch stay.
 void ResetStageSound();
-// Once a frame, before the actors: lets each effect sound once more and
-// starts the piece the stage has asked for.
+// Once a frame, before the actors: counts the frame and starts the piece the
+// stage has asked for.
 void UpdateStageSound();
 
 // windowX: where across the window it happens (0 to 800), for the pan.
-// Each effect sounds at most once a frame; repeats overlap on its buffers.
+// Each effect starts at most once a frame (the launch once a swing);
+// repeats overlap on its buffers.
 void PlayStageSound(StageSound sound, float windowX);
 
 // From the frame in which the dragon's fight starts, its theme loops.

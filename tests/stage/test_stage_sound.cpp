@@ -141,6 +141,33 @@ TEST_F(StageSoundTest, AnEffectSoundsOnceAFrame) {
     EXPECT_EQ(once, twice);
 }
 
+TEST_F(StageSoundTest, ACompanionStruckFrameAfterFrameIsLaunchedWithOneSound) {
+    constexpr double kFrame = 1.0 / 75;
+    std::vector<int16_t> once, struck;
+    UpdateStageSound();
+    PlayStageSound(StageSound::launch, 400);
+    for (int f = 0; f < 12; ++f) Mix(kFrame, &once);
+    for (int f = 0; f < 75; ++f) {  // a second of frames, the sound over
+        UpdateStageSound();
+        Mix(kFrame);
+    }
+    for (int f = 0; f < 12; ++f) {
+        UpdateStageSound();
+        PlayStageSound(StageSound::launch, 400);
+        Mix(kFrame, &struck);
+    }
+    EXPECT_EQ(once, struck);
+    // The next swing, a swing's length later, launches it again.
+    for (int f = 0; f < 75; ++f) {
+        UpdateStageSound();
+        Mix(kFrame);
+    }
+    EXPECT_EQ(Mix(0.05).Both(), 0);
+    UpdateStageSound();
+    PlayStageSound(StageSound::launch, 400);
+    EXPECT_GT(Mix(0.1).Both(), 0);
+}
+
 TEST_F(StageSoundTest, TheSwitchSilencesEffectsAtOnce) {
     PlayStageSound(StageSound::roar, 400);
     EXPECT_GT(Mix(0.1).Both(), 0);
