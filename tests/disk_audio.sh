@@ -3,6 +3,7 @@
 # records the device's output while the frame runner plays an autopilot route
 # at the game's pace; the swing and the hit it leads to each start a sound
 # where their frames fall. A run without audio leaves the device silent.
+# Counting back from the end keeps the check clear of the start-up time.
 set -euo pipefail
 game_dir=${VO_GAME_DIR:?VO_GAME_DIR names the game folder}
 export SDL_VIDEODRIVER=dummy VO_MESSAGE_BOXES=stderr
@@ -71,14 +72,15 @@ env = levels(sound)
 onsets = [k for k in range(10, len(env)) if env[k] > heard and
           (min(env[k - 10:k]) < heard / 3 or env[k] > 2 * max(env[k - 3:k]))]
 # The file ends when the last frame has run: each moment is placed back from
-# there. A busy machine only draws frames out, so later is allowed more.
+# there, give or take 0.3 s (a busy machine draws the frames out, the device
+# plays a buffer late), and the sound starting nearest to it is the moment's.
 def check(name, frame):
     expected = len(env) - (last - frame) / FPS * 100
-    near = [k for k in onsets if -10 <= k - expected <= 30]
+    near = [k for k in onsets if abs(k - expected) <= 30]
     if not near:
         sys.exit(f"FAIL: no sound starts near the {name} (frame {frame}, bin {expected:.0f}); "
                  f"onsets {onsets[-12:]}")
-    k = near[0]
+    k = min(near, key=lambda k: abs(k - expected))
     if min(env[k:k + 5]) < quiet:
         sys.exit(f"FAIL: the {name}'s sound stops at once")
     print(f"{name} at frame {frame}: sound from {k / 100:.2f} s (expected {expected / 100:.2f} s)")
