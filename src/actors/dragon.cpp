@@ -176,7 +176,7 @@ void Wings() {
         if (d.wingTimer >= 0.25f) {
             d.wingTimer = 0;
             ++d.wingFrame;
-            if (d.wingScript == 1 && d.wingFrame == kWingDownstroke) {
+            if (d.wingScript == kWingsFlap && d.wingFrame == kWingDownstroke) {
                 PlayStageSound(StageSound::wing, d.wingsX + 300);
             }
             if (kWingScripts[d.wingScript][d.wingFrame] == kScriptEnd) {
