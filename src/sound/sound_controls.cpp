@@ -12,12 +12,12 @@
 namespace voSound {
 namespace {
 
-constexpr int64_t minVolume = -10000, maxVolume = 0;
-constexpr int64_t minPan = -10000, maxPan = 10000;
-constexpr int64_t minFrequency = 100, maxFrequency = 100000;
-constexpr float echoPanLimit = 30.0f;
+constexpr int64_t kMinVolume = -10000, kMaxVolume = 0;
+constexpr int64_t kMinPan = -10000, kMaxPan = 10000;
+constexpr int64_t kMinFrequency = 100, kMaxFrequency = 100000;
+constexpr float kEchoPanLimit = 30.0f;
 
-enum class Setting { volume, pan, frequency };
+enum class Setting { kVolume, kPan, kFrequency };
 
 // The buffers a selector names: one, the next in turn, or all.
 bool Selected(const SoundObject& object, int mix, int* first, int* last) {
@@ -44,19 +44,19 @@ void Adjust(int id, int mix, Setting setting, Value value) {
     for (int j = first; j <= last; ++j) {
         platform::SoundBuffer* buffer = object->buffer[j];
         switch (setting) {
-            case Setting::volume:
+            case Setting::kVolume:
                 object->volume[j] = static_cast<int32_t>(
-                    std::clamp(value(object->volume[j]), minVolume, maxVolume));
+                    std::clamp(value(object->volume[j]), kMinVolume, kMaxVolume));
                 platform::SetSoundVolume(buffer, object->volume[j]);
                 break;
-            case Setting::pan:
+            case Setting::kPan:
                 object->pan[j] =
-                    static_cast<int32_t>(std::clamp(value(object->pan[j]), minPan, maxPan));
+                    static_cast<int32_t>(std::clamp(value(object->pan[j]), kMinPan, kMaxPan));
                 platform::SetSoundPan(buffer, object->pan[j]);
                 break;
-            case Setting::frequency:
+            case Setting::kFrequency:
                 object->frequency[j] = static_cast<uint32_t>(
-                    std::clamp(value(object->frequency[j]), minFrequency, maxFrequency));
+                    std::clamp(value(object->frequency[j]), kMinFrequency, kMaxFrequency));
                 platform::SetSoundFrequency(buffer, object->frequency[j]);
                 break;
         }
@@ -75,49 +75,49 @@ uint32_t BaseFrequency(int id) {
 }  // namespace
 
 void ShiftFrequency(int id, int steps, int mix) {
-    Adjust(id, mix, Setting::frequency, [&](int64_t now) { return now + Hundredfold(steps); });
+    Adjust(id, mix, Setting::kFrequency, [&](int64_t now) { return now + Hundredfold(steps); });
 }
 
 void ResetFrequency(int id, int mix) {
     const int64_t base = BaseFrequency(id);
-    Adjust(id, mix, Setting::frequency, [&](int64_t) { return base; });
+    Adjust(id, mix, Setting::kFrequency, [&](int64_t) { return base; });
 }
 
 void SetFrequencyOffset(int id, int steps, int mix) {
     const int64_t base = BaseFrequency(id);
-    Adjust(id, mix, Setting::frequency, [&](int64_t) { return base + Hundredfold(steps); });
+    Adjust(id, mix, Setting::kFrequency, [&](int64_t) { return base + Hundredfold(steps); });
 }
 
 void ShiftPan(int id, int amount, int mix) {
-    Adjust(id, mix, Setting::pan, [&](int64_t now) { return now + Hundredfold(amount); });
+    Adjust(id, mix, Setting::kPan, [&](int64_t now) { return now + Hundredfold(amount); });
 }
 
 void ResetPan(int id, int mix) {
-    Adjust(id, mix, Setting::pan, [](int64_t) { return int64_t{0}; });
+    Adjust(id, mix, Setting::kPan, [](int64_t) { return int64_t{0}; });
 }
 
 void SetPanLevel(int id, int level, int mix) {
-    Adjust(id, mix, Setting::pan, [&](int64_t) { return Hundredfold(level); });
+    Adjust(id, mix, Setting::kPan, [&](int64_t) { return Hundredfold(level); });
 }
 
 void PanLeft(int id, int mix) {
-    Adjust(id, mix, Setting::pan, [](int64_t) { return minPan; });
+    Adjust(id, mix, Setting::kPan, [](int64_t) { return kMinPan; });
 }
 
 void PanRight(int id, int mix) {
-    Adjust(id, mix, Setting::pan, [](int64_t) { return maxPan; });
+    Adjust(id, mix, Setting::kPan, [](int64_t) { return kMaxPan; });
 }
 
 void ShiftVolume(int id, int decibels, int mix) {
-    Adjust(id, mix, Setting::volume, [&](int64_t now) { return now + Hundredfold(decibels); });
+    Adjust(id, mix, Setting::kVolume, [&](int64_t now) { return now + Hundredfold(decibels); });
 }
 
 void ResetVolume(int id, int mix) {
-    Adjust(id, mix, Setting::volume, [](int64_t) { return int64_t{0}; });
+    Adjust(id, mix, Setting::kVolume, [](int64_t) { return int64_t{0}; });
 }
 
 void SetVolumeLevel(int id, int decibels, int mix) {
-    Adjust(id, mix, Setting::volume, [&](int64_t) { return Hundredfold(decibels); });
+    Adjust(id, mix, Setting::kVolume, [&](int64_t) { return Hundredfold(decibels); });
 }
 
 void Pause(int id, int mix) {
@@ -154,12 +154,12 @@ void EchoStep(int id, int interval, int repeats, int step, const float* sweep) {
         object->echoPan +=
             static_cast<float>(object->echoDir) * voSystem::frameTime * 100.0f * *sweep;
         if (std::isnan(object->echoPan)) object->echoPan = 0.0f;
-        if (object->echoPan < -echoPanLimit) {
-            object->echoPan = -echoPanLimit;
+        if (object->echoPan < -kEchoPanLimit) {
+            object->echoPan = -kEchoPanLimit;
             object->echoDir = -object->echoDir;
         }
-        if (object->echoPan > echoPanLimit) {
-            object->echoPan = echoPanLimit;
+        if (object->echoPan > kEchoPanLimit) {
+            object->echoPan = kEchoPanLimit;
             object->echoDir = -object->echoDir;
         }
         SetPanLevel(id, static_cast<int>(object->echoPan), -2);
