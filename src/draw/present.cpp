@@ -9,7 +9,7 @@
 #include "platform/window.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
-#include "system/shell.h"
+#include "system/shell_state.h"
 
 namespace voDraw {
 
@@ -36,6 +36,13 @@ constexpr float kViewerPageSpeed = 300;
 float viewerTileX = 0;
 float viewerTileY = 0;
 
+// Input keeps its own copy of what covers the game, so that it need not
+// read presentation: told after every change of fadeStep and viewerOn.
+void TellInput() {
+    voSystem::fadeShown = fadeStep != 0 ? 1 : 0;
+    voSystem::viewerShown = viewerOn;
+}
+
 void DrawFadeStep() {
     // Before a pattern is set the fade only counts its steps.
     for (int c = 0; c < kFadeGrid && fadePatternObject != 0; ++c) {
@@ -49,6 +56,7 @@ void DrawFadeStep() {
         fadeStep = 0;
         fadeDirection = 0;
     }
+    TellInput();
 }
 
 void DrawViewer() {
@@ -111,11 +119,13 @@ void Present() {
 void FadeOut() {
     fadeStep = 1;
     fadeDirection = 1;
+    TellInput();
 }
 
 void FadeIn() {
     fadeStep = kFadeSteps;
     fadeDirection = -1;
+    TellInput();
 }
 
 void SetFadePattern(const char* fileName) {
@@ -145,6 +155,7 @@ void ToggleViewer() {
     } else if (pageHeight != 0) {
         viewerOn = 1;
     }
+    TellInput();
 }
 
 }  // namespace voDraw

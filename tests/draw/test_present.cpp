@@ -35,6 +35,7 @@ protected:
         voDraw::fadeStep = 0;
         voDraw::fadeDirection = 0;
         voDraw::viewerOn = 0;
+        voSystem::fadeShown = voSystem::viewerShown = 0;
         voDraw::pageHeight = 0;
         voSystem::viewerKey = 0;
     }

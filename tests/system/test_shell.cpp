@@ -268,6 +268,7 @@ TEST_F(Shell, PausedPassesRunNeitherFadesNorScenes) {
     Frame();
     EXPECT_EQ(voDraw::fadeStep, 2);
     voDraw::fadeStep = voDraw::fadeDirection = 0;
+    voSystem::fadeShown = 0;
 }
 
 // The end of a MIDI piece is checked with the sequencer only while a piece
