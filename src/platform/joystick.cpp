@@ -11,7 +11,10 @@ int virtualIndex = -1;
 SDL_Joystick* virtualPad = nullptr;
 
 bool Started() {
-    return SDL_WasInit(SDL_INIT_JOYSTICK) || SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) return true;
+    // The old joystick service answered whichever window had the focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 
 // Pads come and go: a slot whose pad went away takes the next free device.

@@ -1,13 +1,20 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
-#include <array>
+#include <clocale>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/cp932.h"
+#include "platform/gpu_view.h"
+#include "platform/pause_overlay.h"
+#include "platform/scaler.h"
 #include "platform/sdl_internal.h"
 
 namespace platform {
@@ -18,25 +25,37 @@ int clientW = 0;
 int clientH = 0;
 int cursorCalls = 0;
 
-// Every 5-6-5 value as X8R8G8B8, each channel scaled to 0-255 and rounded.
-// One load per pixel.
-constexpr std::array<uint32_t, 65536> kWide565 = [] {
-    std::array<uint32_t, 65536> table{};
-    for (uint32_t p = 0; p < table.size(); ++p) {
-        const uint32_t r = ((p >> 11) * 255 + 15) / 31;
-        const uint32_t g = (((p >> 5) & 63) * 255 + 31) / 63;
-        const uint32_t b = ((p & 31) * 255 + 15) / 31;
-        table[p] = 0xFF000000u | r << 16 | g << 8 | b;
-    }
-    return table;
-}();
+ScaleMode scaleMode = ScaleMode::kSharp;
+bool startFullscreen = false;
+PresentPath pathWanted = PresentPath::kSurface;
+bool onGpu = false;
+
+// The last picture as given (for screenshots, the pause picture and showing
+// it again after a resize), and the pause picture made from it.
+std::vector<uint8_t> keptPicture;
+int keptBits = 0;
+bool pauseShown = false;
+std::vector<uint32_t> widened;
+std::vector<uint32_t> pausePicture;
+
+// The surface path's scaling plan, made again when the surface or the mode
+// changes; the bars are painted then.
+ScalePlan plan;
+SDL_Surface* plannedFor = nullptr;
+int plannedW = 0, plannedH = 0;
 
 bool IsX8R8G8B8(Uint32 format) {
     return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-bool StartVideo() {
+bool StartVideoSubsystem() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Xlib's title texts follow the C library's character locale; a plain
+    // "C" would leave the old-style title without its Japanese.
+    const char* locale = std::setlocale(LC_CTYPE, "");
+    if (!locale || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
     // No positions from outside the window while a button is held; one close
     // request per click of the close box (no extra quit event).
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
@@ -46,35 +65,186 @@ bool StartVideo() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
+// SDL writes the old-style WM_NAME as Latin-1 text holding UTF-8 bytes; Xlib
+// makes it properly from the locale (compound text for the Japanese).
+void SetOldStyleTitle(const std::string& caption) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    char* text = const_cast<char*>(caption.c_str());
+    XTextProperty property;
+    if (Xutf8TextListToTextProperty(info.info.x11.display, &text, 1, XStdICCTextStyle, &property) !=
+        Success) {
+        return;
+    }
+    XSetWMName(info.info.x11.display, info.info.x11.window, &property);
+    XFree(property.value);
+    XFlush(info.info.x11.display);
+}
+
+void KeepPicture(const void* pixels, int pitch, int bitsPerPixel) {
+    const size_t row = static_cast<size_t>(clientW) * bitsPerPixel / 8;
+    keptPicture.resize(row * clientH);
+    for (int y = 0; y < clientH; ++y) {
+        std::memcpy(keptPicture.data() + row * y,
+                    static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch, row);
+    }
+    keptBits = bitsPerPixel;
+}
+
+void WidenKept() {
+    widened.resize(static_cast<size_t>(clientW) * clientH);
+    if (keptBits == 16) {
+        WidenRgb565(keptPicture.data(), clientW * 2, widened.data(), clientW * 4, clientW, clientH);
+    } else {
+        std::memcpy(widened.data(), keptPicture.data(), widened.size() * 4);
+    }
+}
+
+void FillBlack(SDL_Surface* surface) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+}
+
+// 1 ×: straight into the window's own surface, no texture and no second copy.
+bool ShowUnscaled(SDL_Surface* surface, const void* pixels, int pitch, int bitsPerPixel) {
+    const Uint32 format = surface->format->format;
+    if (IsX8R8G8B8(format) && bitsPerPixel == 16) {
+        WidenRgb565(pixels, pitch, surface->pixels, surface->pitch, clientW, clientH);
+        return true;
+    }
+    if (IsX8R8G8B8(format)) {
+        for (int y = 0; y < clientH; ++y) {
+            std::memcpy(
+                static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+                static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                static_cast<size_t>(clientW) * 4);
+        }
+        return true;
+    }
+    // Any other desktop format: SDL converts.
+    const Uint32 from = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    return SDL_ConvertPixels(clientW, clientH, from, pixels, pitch, format, surface->pixels,
+                             surface->pitch) == 0;
+}
+
+bool ShowOnSurface(const void* pixels, int pitch, int bitsPerPixel) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    const bool exact = surface->w == clientW && surface->h == clientH;
+    // Scaling writes X8R8G8B8; another desktop format is not scaled.
+    if (!exact && !IsX8R8G8B8(surface->format->format)) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    bool done = true;
+    if (exact) {
+        done = ShowUnscaled(surface, pixels, pitch, bitsPerPixel);
+    } else {
+        if (surface != plannedFor || surface->w != plannedW || surface->h != plannedH) {
+            FillBlack(surface);
+            PlanScale(clientW, clientH,
+                      FitPicture(clientW, clientH, surface->w, surface->h, scaleMode), scaleMode,
+                      &plan);
+            plannedFor = surface;
+            plannedW = surface->w;
+            plannedH = surface->h;
+        }
+        ScalePicture(&plan, pixels, pitch, bitsPerPixel, surface->pixels, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return done && SDL_UpdateWindowSurface(window) == 0;
+}
+
+bool Show(const void* pixels, int pitch, int bitsPerPixel) {
+    if (onGpu) return ShowOnGpu(pixels, pitch, bitsPerPixel, scaleMode);
+    return ShowOnSurface(pixels, pitch, bitsPerPixel);
+}
+
+bool ShowPausePicture() {
+    WidenKept();
+    pausePicture = widened;
+    DrawPauseOverlay(pausePicture.data(), clientW, clientH, clientW * 4);
+    return Show(pausePicture.data(), clientW * 4, 32);
+}
+
+// Where the picture lies in the window, in window coordinates (not pixels).
+SDL_FRect PictureInWindow() {
+    int winW = 0, winH = 0, pixW = 0, pixH = 0;
+    SDL_GetWindowSize(window, &winW, &winH);
+    SDL_GetWindowSizeInPixels(window, &pixW, &pixH);
+    if (pixW <= 0 || pixH <= 0)
+        return {0, 0, static_cast<float>(clientW), static_cast<float>(clientH)};
+    const PictureRect rect = FitPicture(clientW, clientH, pixW, pixH, scaleMode);
+    const float sx = static_cast<float>(winW) / pixW, sy = static_cast<float>(winH) / pixH;
+    return {rect.x * sx, rect.y * sy, rect.w * sx, rect.h * sy};
+}
+
+// Window coordinates to client pixels, not clamped.
+void ToClient(int wx, int wy, int* cx, int* cy) {
+    const SDL_FRect r = PictureInWindow();
+    *cx = r.w > 0 ? static_cast<int>(SDL_floorf((wx + 0.5f - r.x) * clientW / r.w)) : wx;
+    *cy = r.h > 0 ? static_cast<int>(SDL_floorf((wy + 0.5f - r.y) * clientH / r.h)) : wy;
+}
+
+// Client pixels to window coordinates: the centre of the client pixel.
+void ToWindow(int cx, int cy, int* wx, int* wy) {
+    const SDL_FRect r = PictureInWindow();
+    *wx = static_cast<int>(SDL_floorf(r.x + (cx + 0.5f) * r.w / clientW));
+    *wy = static_cast<int>(SDL_floorf(r.y + (cy + 0.5f) * r.h / clientH));
+}
+
 }  // namespace
 
 SDL_Window* MainSdlWindow() {
     return window;
 }
 
+bool StartVideo(std::string* failure) {
+    if (StartVideoSubsystem()) return true;
+    *failure = SDL_GetError();
+    return false;
+}
+
+void ConfigureWindow(ScaleMode scale, bool fullscreen, PresentPath path) {
+    scaleMode = scale;
+    startFullscreen = fullscreen;
+    pathWanted = path;
+}
+
 bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight) {
-    if (window || clientWidth <= 0 || clientHeight <= 0 || !StartVideo()) return false;
+    if (window || clientWidth <= 0 || clientHeight <= 0 || !StartVideoSubsystem()) return false;
     std::string caption;
     if (!Cp932ToUtf8(cp932Title ? cp932Title : "", &caption)) caption.clear();
+    onGpu = pathWanted == PresentPath::kGpu ||
+            (pathWanted == PresentPath::kAuto && HasHardwareRenderer());
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (onGpu) flags |= SDL_WINDOW_OPENGL;
     window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              clientWidth, clientHeight, SDL_WINDOW_SHOWN);
+                              clientWidth, clientHeight, flags);
     if (!window) return false;
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) {
-        SDL_DestroyWindow(window);
-        window = nullptr;
-        return false;
-    }
     clientW = clientWidth;
     clientH = clientHeight;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(window);
+    if (onGpu && !OpenGpuView(window, clientW, clientH)) onGpu = false;
+    if (!onGpu) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+            return false;
+        }
+        FillBlack(surface);
+        SDL_UpdateWindowSurface(window);
+    }
+    SetOldStyleTitle(caption);
+    if (startFullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return true;
 }
 
 void DestroyMainWindow() {
+    CloseGpuView();
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+    plannedFor = nullptr;
+    keptPicture.clear();
+    pauseShown = false;
 }
 
 bool HasMainWindow() {
@@ -82,41 +252,61 @@ bool HasMainWindow() {
 }
 
 void WidenRgb565(const void* from, int fromPitch, void* to, int toPitch, int width, int height) {
+    const uint32_t* table = Rgb565Table();
     for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(from) +
                                                            static_cast<ptrdiff_t>(y) * fromPitch);
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) +
                                                 static_cast<ptrdiff_t>(y) * toPitch);
-        for (int x = 0; x < width; ++x) out[x] = kWide565[in[x]];
+        for (int x = 0; x < width; ++x) out[x] = table[in[x]];
     }
 }
 
-// Straight into the window's own surface: no texture and no second copy.
 bool PresentPixels(const void* pixels, int pitch, int bitsPerPixel) {
     if (!window || !pixels || (bitsPerPixel != 16 && bitsPerPixel != 32)) return false;
     if (pitch < clientW * bitsPerPixel / 8) return false;
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface || surface->w < clientW || surface->h < clientH) return false;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    const Uint32 format = surface->format->format;
-    bool done = true;
-    if (IsX8R8G8B8(format) && bitsPerPixel == 16) {
-        WidenRgb565(pixels, pitch, surface->pixels, surface->pitch, clientW, clientH);
-    } else if (IsX8R8G8B8(format)) {
-        for (int y = 0; y < clientH; ++y) {
-            std::memcpy(
-                static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
-                static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
-                static_cast<size_t>(clientW) * 4);
-        }
+    KeepPicture(pixels, pitch, bitsPerPixel);
+    if (pauseShown) return ShowPausePicture();
+    return Show(pixels, pitch, bitsPerPixel);
+}
+
+bool LastPicture(const uint32_t** pixels, int* width, int* height) {
+    if (!window || keptPicture.empty()) return false;
+    WidenKept();
+    *pixels = widened.data();
+    *width = clientW;
+    *height = clientH;
+    return true;
+}
+
+void ToggleFullscreen() {
+    if (!window) return;
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    RefreshWindow();
+}
+
+bool IsFullscreen() {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SetPauseShown(bool shown) {
+    if (shown == pauseShown) return;
+    pauseShown = shown;
+    RefreshWindow();
+}
+
+void RefreshWindow() {
+    if (!window || keptPicture.empty()) return;
+    if (pauseShown) {
+        ShowPausePicture();
     } else {
-        // Any other desktop format: SDL converts.
-        const Uint32 from = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-        done = SDL_ConvertPixels(clientW, clientH, from, pixels, pitch, format, surface->pixels,
-                                 surface->pitch) == 0;
+        Show(keptPicture.data(), clientW * keptBits / 8, keptBits);
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return done && SDL_UpdateWindowSurface(window) == 0;
+}
+
+const char* PresentPathName() {
+    return onGpu ? "gpu" : "surface";
 }
 
 void RaiseMainWindow() {
@@ -131,6 +321,17 @@ void ClientOrigin(int* x, int* y) {
     if (window) SDL_GetWindowPosition(window, x, y);
 }
 
+void WindowToClient(int windowX, int windowY, int* clientX, int* clientY) {
+    if (!window) {
+        *clientX = windowX;
+        *clientY = windowY;
+        return;
+    }
+    ToClient(windowX, windowY, clientX, clientY);
+    *clientX = SDL_clamp(*clientX, 0, clientW - 1);
+    *clientY = SDL_clamp(*clientY, 0, clientH - 1);
+}
+
 void ShowCursor(bool shown) {
     ++cursorCalls;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
@@ -143,16 +344,34 @@ int CursorVisibilityCalls() {
 void CursorPosition(int* x, int* y) {
     *x = 0;
     *y = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetGlobalMouseState(x, y);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_GetGlobalMouseState(x, y);
+    if (!window) return;
+    int originX = 0, originY = 0, cx = 0, cy = 0;
+    SDL_GetWindowPosition(window, &originX, &originY);
+    ToClient(*x - originX, *y - originY, &cx, &cy);
+    *x = originX + cx;
+    *y = originY + cy;
 }
 
 void SetCursorPosition(int screenX, int screenY) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WarpMouseGlobal(screenX, screenY);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (!window) {
+        SDL_WarpMouseGlobal(screenX, screenY);
+        return;
+    }
+    int originX = 0, originY = 0, wx = 0, wy = 0;
+    SDL_GetWindowPosition(window, &originX, &originY);
+    ToWindow(screenX - originX, screenY - originY, &wx, &wy);
+    SDL_WarpMouseGlobal(originX + wx, originY + wy);
 }
 
 void ConfineCursor(int left, int top, int right, int bottom) {
     if (!window) return;
-    SDL_Rect rect{left, top, right - left, bottom - top};
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ToWindow(left, top, &x0, &y0);
+    ToWindow(right - 1, bottom - 1, &x1, &y1);
+    SDL_Rect rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     SDL_SetWindowMouseRect(window, &rect);
 }
 
