@@ -19,6 +19,9 @@ constexpr char kKeys[] = "keys";
 
 constexpr std::array<const char*, kGameKeyCount> kKeyNames = {"left", "right", "up",    "down",
                                                               "c",    "v",     "escape"};
+constexpr std::array<const char*, kGameKeyCount> kKeyUses = {
+    "walks left", "walks right",      "walks up", "walks down", "swings the hammer",
+    "calls the party", "ends the game"};
 
 const char* ScaleName(ScaleMode mode) {
     switch (mode) {
@@ -96,8 +99,8 @@ GKeyFile* DefaultFile() {
     put(kPadEntry, OnOff(defaults.gamepad));
     put(kRumbleEntry, OnOff(defaults.rumble));
     for (int key = 0; key < kGameKeyCount; ++key) {
-        const std::string comment = std::string(" the key for ") + kKeyNames[key] +
-                                    " (an SDL key name such as Left, Return, X)";
+        const std::string comment = std::string(" the key that ") + kKeyUses[key] +
+                                    " (a key name such as Left, Return, X, Space)";
         g_key_file_set_string(file, kKeys, kKeyNames[key], defaults.keys[key].c_str());
         g_key_file_set_comment(file, kKeys, kKeyNames[key], comment.c_str(), nullptr);
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <clocale>
@@ -80,6 +81,55 @@ void SetOldStyleTitle(const std::string& caption) {
     XSetWMName(info.info.x11.display, info.info.x11.window, &property);
     XFree(property.value);
     XFlush(info.info.x11.display);
+}
+
+// Whether an EWMH window manager runs (it is what makes a window full
+// screen); a bare X server such as Xvfb has none.
+bool HasWindowManager() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info)) return true;
+    if (info.subsystem != SDL_SYSWM_X11) return true;  // Wayland's compositor does it
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &left, &data);
+    const bool found = status == Success && type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+// Without a window manager full screen is the window moved and sized over
+// its display, and back.
+bool coveringDisplay = false;
+SDL_Rect windowedRect{0, 0, 0, 0};
+
+void CoverDisplay(bool cover) {
+    if (cover) {
+        SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
+        SDL_GetWindowSize(window, &windowedRect.w, &windowedRect.h);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) return;
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    } else {
+        SDL_SetWindowSize(window, windowedRect.w, windowedRect.h);
+        SDL_SetWindowPosition(window, windowedRect.x, windowedRect.y);
+    }
+    coveringDisplay = cover;
+}
+
+void SetFullscreen(bool full) {
+    if (HasWindowManager()) {
+        SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (full != coveringDisplay) {
+        CoverDisplay(full);
+    }
 }
 
 void KeepPicture(const void* pixels, int pitch, int bitsPerPixel) {
@@ -198,6 +248,23 @@ SDL_Window* MainSdlWindow() {
 }
 
 bool StartVideo(std::string* failure) {
+    // Left to itself SDL falls back to a console driver where it finds no
+    // desktop, and the game would run where nobody sees it. A driver named
+    // by the player still goes.
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if (!named || !named[0]) {
+        auto set = [](const char* name) {
+            const char* value = SDL_getenv(name);
+            return value && value[0];
+        };
+        std::string drivers = set("DISPLAY") ? "x11" : "";
+        if (set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (drivers.empty()) {
+            *failure = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (StartVideoSubsystem()) return true;
     *failure = SDL_GetError();
     return false;
@@ -234,7 +301,7 @@ bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight)
         SDL_UpdateWindowSurface(window);
     }
     SetOldStyleTitle(caption);
-    if (startFullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (startFullscreen) SetFullscreen(true);
     return true;
 }
 
@@ -242,6 +309,7 @@ void DestroyMainWindow() {
     CloseGpuView();
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+    coveringDisplay = false;
     plannedFor = nullptr;
     keptPicture.clear();
     pauseShown = false;
@@ -281,13 +349,13 @@ bool LastPicture(const uint32_t** pixels, int* width, int* height) {
 
 void ToggleFullscreen() {
     if (!window) return;
-    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SetFullscreen(!IsFullscreen());
     RefreshWindow();
 }
 
 bool IsFullscreen() {
-    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!window) return false;
+    return coveringDisplay || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SetPauseShown(bool shown) {
