@@ -2,12 +2,15 @@
 // message loop, without waiting out the frame periods, from a scripted key
 // timeline, and writes screenshots and a state dump.
 //
-//   picoratta-run --frames N [--seed S] [--keys FILE] [--shot FRAME:PATH]...
-//                 [--dump PATH]
+//   picoratta-run --frames N [--seed S] [--keys FILE] [--pad FILE]
+//                 [--shot FRAME:PATH]... [--dump PATH]
 //
 // Key lines are "FRAME KEY down|up"; KEY is Up, Down, Left, Right, C, V,
 // Escape or a virtual-key number. Each becomes a key message queued before
-// that frame's pass. Frames count from 1. The stage files come from the
+// that frame's pass. Pad lines "FRAME INPUT VALUE" work a virtual game
+// controller instead: INPUT is an SDL controller button (a, b, back, start,
+// dpleft, ...) with down|up, or an axis (leftx, lefty) with a number. Frames
+// count from 1. The stage files come from the
 // working folder, the pictures from this executable's folder.
 #include <cerrno>
 #include <cstdint>
@@ -24,6 +27,7 @@
 #include "actors/enemy_d.h"
 #include "actors/party.h"
 #include "draw/screenshot.h"
+#include "platform/gamepad.h"
 #include "stage/camera.h"
 #include "stage/dragon.h"
 #include "stage/hero.h"
@@ -50,6 +54,12 @@ struct KeyEvent {
     bool down;
 };
 
+struct PadEvent {
+    long frame;
+    std::string input;
+    int value;
+};
+
 struct Shot {
     long frame;
     std::string path;
@@ -60,6 +70,7 @@ struct Options {
     bool seeded = false;
     uint32_t seed = 0;
     std::vector<KeyEvent> keys;
+    std::vector<PadEvent> pad;
     std::vector<Shot> shots;
     std::string dumpPath;
 };
@@ -124,6 +135,42 @@ bool ReadKeys(const char* path, std::vector<KeyEvent>* keys) {
     return good;
 }
 
+bool ReadPad(const char* path, std::vector<PadEvent>* pad) {
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) {
+        std::fprintf(stderr, "picoratta-run: cannot read %s\n", path);
+        return false;
+    }
+    char line[kLongestLine];
+    int number = 0;
+    bool good = true;
+    while (good && std::fgets(line, sizeof line, file) != nullptr) {
+        ++number;
+        char frameText[32], inputText[32], valueText[32];
+        int fields = std::sscanf(line, "%31s %31s %31s", frameText, inputText, valueText);
+        if (fields <= 0 || frameText[0] == '#') continue;  // blank or comment
+        PadEvent event = {};
+        long value = 0;
+        bool known = fields == 3;
+        if (known && std::strcmp(valueText, "down") == 0) {
+            value = 1;
+        } else if (known && std::strcmp(valueText, "up") != 0) {
+            known = ParseLong(valueText, -32768, 32767, &value);
+        }
+        if (!known || !ParseLong(frameText, 1, kMostFrames, &event.frame)) {
+            std::fprintf(stderr, "picoratta-run: %s:%d: expected FRAME INPUT VALUE\n", path,
+                         number);
+            good = false;
+            break;
+        }
+        event.input = inputText;
+        event.value = static_cast<int>(value);
+        pad->push_back(event);
+    }
+    std::fclose(file);
+    return good;
+}
+
 bool ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -140,6 +187,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->seed = static_cast<uint32_t>(number);
         } else if (option == "--keys") {
             if (!ReadKeys(value, &options->keys)) return false;
+        } else if (option == "--pad") {
+            if (!ReadPad(value, &options->pad)) return false;
         } else if (option == "--shot") {
             const char* colon = std::strchr(value, ':');
             std::string frameText(value, colon ? colon - value : 0);
@@ -260,6 +309,13 @@ int main(int argc, char** argv) {
     }
     voSystem::SetFrameWaitSkipped(true);
     voSystem::PostMessage(kActivateApp, 1, 0);
+    if (!options.pad.empty()) {
+        platform::ConfigureGamepads(true, false);
+        if (!platform::AttachVirtualController()) {
+            std::fprintf(stderr, "picoratta-run: no virtual game controller\n");
+            return 1;
+        }
+    }
     long frame = 0;
     bool running = true;
     bool shotsSaved = true;
@@ -269,6 +325,14 @@ int main(int argc, char** argv) {
             if (key.frame != frame) continue;
             voSystem::PostMessage(key.down ? kKeyDownMessage : kKeyUpMessage,
                                   static_cast<uintptr_t>(key.virtualKey), key.down ? 0 : 1L << 31);
+        }
+        for (const PadEvent& input : options.pad) {
+            if (input.frame == frame &&
+                !platform::SetVirtualControllerInput(input.input.c_str(), input.value)) {
+                std::fprintf(stderr, "picoratta-run: no controller input %s\n",
+                             input.input.c_str());
+                return 2;
+            }
         }
         running = voSystem::RunMessagesThenFramePass();
         for (const Shot& shot : options.shots) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "platform/messages.h"
 #include "platform/sdl_internal.h"
@@ -27,6 +28,9 @@ uint32_t comboSince = 0;
 bool comboHeld = false;
 bool escapeGiven = false;
 bool startAlone = false;  // Start went down without Back: a pause on release
+
+int virtualIndex = -1;
+SDL_Joystick* virtualController = nullptr;
 
 void Open(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
@@ -92,6 +96,56 @@ void RumbleGamepads() {
     for (SDL_GameController* pad : pads) {
         if (pad) SDL_GameControllerRumble(pad, kRumbleStrength, kRumbleStrength, kRumbleTime);
     }
+}
+
+bool AttachVirtualController() {
+    if (virtualController) return true;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return false;
+    virtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                             SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (virtualIndex < 0) return false;
+    // Button n is SDL's controller button n, axis n its axis n.
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(virtualIndex), guid, sizeof guid);
+    std::string mapping = std::string(guid) + ",picoratta virtual controller,";
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+        if (name) mapping += std::string(name) + ":b" + std::to_string(b) + ",";
+    }
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+        const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a));
+        if (name) mapping += std::string(name) + ":a" + std::to_string(a) + ",";
+    }
+    virtualController = SDL_JoystickOpen(virtualIndex);
+    if (!virtualController || SDL_GameControllerAddMapping(mapping.c_str()) < 0) {
+        DetachVirtualController();
+        return false;
+    }
+    Open(virtualIndex);
+    return true;
+}
+
+void DetachVirtualController() {
+    if (virtualController) {
+        Close(SDL_JoystickInstanceID(virtualController));
+        SDL_JoystickClose(virtualController);
+    }
+    if (virtualIndex >= 0) SDL_JoystickDetachVirtual(virtualIndex);
+    virtualController = nullptr;
+    virtualIndex = -1;
+}
+
+bool SetVirtualControllerInput(const char* name, int value) {
+    if (!virtualController) return false;
+    const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name);
+    if (button != SDL_CONTROLLER_BUTTON_INVALID) {
+        return SDL_JoystickSetVirtualButton(virtualController, button,
+                                            value ? SDL_PRESSED : SDL_RELEASED) == 0;
+    }
+    const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name);
+    if (axis == SDL_CONTROLLER_AXIS_INVALID) return false;
+    return SDL_JoystickSetVirtualAxis(virtualController, axis,
+                                      static_cast<Sint16>(SDL_clamp(value, -32768, 32767))) == 0;
 }
 
 void HandleGamepadEvent(const SDL_Event& event) {

@@ -13,4 +13,12 @@ void ConfigureGamepads(bool enabled, bool rumble);
 // A short rumble on every controller that has one (when rumble is on).
 void RumbleGamepads();
 
+// The frame runner and tests: a virtual controller with a standard mapping,
+// found like a real one (ConfigureGamepads first).
+bool AttachVirtualController();
+void DetachVirtualController();
+// A button by its SDL name (a, b, back, start, dpleft, ...) or an axis
+// (leftx, lefty: -32768 to 32767); false for an unknown name.
+bool SetVirtualControllerInput(const char* name, int value);
+
 }  // namespace platform

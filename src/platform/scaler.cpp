@@ -51,6 +51,7 @@ void PlanAxis(int source, int target, int whole, ScaleAxis* axis) {
         axis->weight[d] =
             axis->first[d] == axis->second[d] ? 0 : static_cast<uint32_t>(u % kWeightOne);
     }
+    axis->replication = target == enlarged ? whole : 0;
 }
 
 inline uint32_t Sample(const uint8_t* row, int x, int bitsPerPixel) {
@@ -64,43 +65,63 @@ inline uint32_t Sample(const uint8_t* row, int x, int bitsPerPixel) {
     return kOpaque | p;
 }
 
-template <int kBits>
-void ScaleRowAs(const ScaleAxis& columns, const uint8_t* row, uint32_t* out) {
-    const size_t count = columns.first.size();
-    const int* first = columns.first.data();
-    const int* second = columns.second.data();
-    const uint32_t* weight = columns.weight.data();
-    for (size_t x = 0; x < count; ++x) {
-        const uint32_t a = Sample(row, first[x], kBits);
-        out[x] = weight[x] == 0 ? a : Blend(a, Sample(row, second[x], kBits), weight[x]);
-    }
-}
-
-void ScaleRow(const ScaleAxis& columns, const uint8_t* row, int bitsPerPixel, uint32_t* out) {
-    if (bitsPerPixel == 16) {
-        ScaleRowAs<16>(columns, row, out);
-    } else {
-        ScaleRowAs<32>(columns, row, out);
-    }
-}
-
 // Eight pixels a step through the compiler's vector types, any target.
 using Lanes = uint32_t __attribute__((vector_size(32)));
 constexpr int kLaneCount = 8;
 
-void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* out, int count) {
-    const uint32_t keep = kWeightOne - weight;
+inline Lanes BlendLanes(Lanes a, Lanes b, Lanes weight) {
+    const Lanes keep = kWeightOne - weight;
+    const Lanes rb = (((a & kRedBlue) * keep + (b & kRedBlue) * weight) >> 8) & kRedBlue;
+    const Lanes g = (((a & kGreen) * keep + (b & kGreen) * weight) >> 8) & kGreen;
+    return rb | g | kOpaque;
+}
+
+// One source row, already X8R8G8B8, resampled along the columns: the
+// samples gathered eight at a time, blended together.
+void ScaleRow(const ScaleAxis& columns, const uint32_t* row, uint32_t* out) {
+    const int count = static_cast<int>(columns.first.size());
+    if (columns.replication > 0) {
+        // A whole factor: each pixel repeated, nothing to blend.
+        const int factor = columns.replication;
+        for (int x = 0; x < count; x += factor) {
+            const uint32_t p = row[x / factor];
+            for (int k = 0; k < factor; ++k) out[x + k] = p;
+        }
+        return;
+    }
+    const int* first = columns.first.data();
+    const int* second = columns.second.data();
+    const uint32_t* weight = columns.weight.data();
     int x = 0;
+    for (; x + kLaneCount <= count; x += kLaneCount) {
+        Lanes a, b, w;
+        for (int lane = 0; lane < kLaneCount; ++lane) {
+            a[lane] = row[first[x + lane]];
+            b[lane] = row[second[x + lane]];
+        }
+        std::memcpy(&w, weight + x, sizeof w);
+        const Lanes result = BlendLanes(a, b, w);
+        std::memcpy(out + x, &result, sizeof result);
+    }
+    for (; x < count; ++x) out[x] = Blend(row[first[x]], row[second[x]], weight[x]);
+}
+
+void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* out, int count) {
+    int x = 0;
+    const Lanes w = Lanes{} + weight;
     for (; x + kLaneCount <= count; x += kLaneCount) {
         Lanes va, vb;
         std::memcpy(&va, a + x, sizeof va);
         std::memcpy(&vb, b + x, sizeof vb);
-        const Lanes rb = (((va & kRedBlue) * keep + (vb & kRedBlue) * weight) >> 8) & kRedBlue;
-        const Lanes g = (((va & kGreen) * keep + (vb & kGreen) * weight) >> 8) & kGreen;
-        const Lanes result = rb | g | kOpaque;
+        const Lanes result = BlendLanes(va, vb, w);
         std::memcpy(out + x, &result, sizeof result);
     }
     for (; x < count; ++x) out[x] = Blend(a[x], b[x], weight);
+}
+
+// A source row as X8R8G8B8 (widened, or opaque).
+void WidenRow(const uint8_t* row, int width, int bitsPerPixel, uint32_t* out) {
+    for (int x = 0; x < width; ++x) out[x] = Sample(row, x, bitsPerPixel);
 }
 
 }  // namespace
@@ -138,6 +159,7 @@ void PlanScale(int sourceW, int sourceH, const PictureRect& rect, ScaleMode mode
     PlanAxis(sourceH, rect.h, whole, &plan->rows);
     plan->rowA.resize(rect.w);
     plan->rowB.resize(rect.w);
+    plan->sourceRow.resize(sourceW);
 }
 
 void ScalePicture(ScalePlan* plan, const void* pixels, int pitch, int bitsPerPixel, void* target,
@@ -151,12 +173,13 @@ void ScalePicture(ScalePlan* plan, const void* pixels, int pitch, int bitsPerPix
     auto fetch = [&](int y, int keep) -> const uint32_t* {
         if (y == rowOfA) return plan->rowA.data();
         if (y == rowOfB) return plan->rowB.data();
+        WidenRow(sourceRow(y), plan->sourceW, bitsPerPixel, plan->sourceRow.data());
         if (rowOfA != keep) {
-            ScaleRow(plan->columns, sourceRow(y), bitsPerPixel, plan->rowA.data());
+            ScaleRow(plan->columns, plan->sourceRow.data(), plan->rowA.data());
             rowOfA = y;
             return plan->rowA.data();
         }
-        ScaleRow(plan->columns, sourceRow(y), bitsPerPixel, plan->rowB.data());
+        ScaleRow(plan->columns, plan->sourceRow.data(), plan->rowB.data());
         rowOfB = y;
         return plan->rowB.data();
     };

@@ -24,11 +24,13 @@ PictureRect FitPicture(int sourceW, int sourceH, int targetW, int targetH, Scale
 struct ScaleAxis {
     std::vector<int> first, second;
     std::vector<uint32_t> weight;
+    int replication = 0;  // the whole factor when that is all there is, else 0
 };
 struct ScalePlan {
     int sourceW = 0, sourceH = 0;
     PictureRect rect{0, 0, 0, 0};
     ScaleAxis columns, rows;
+    std::vector<uint32_t> sourceRow;   // one source row widened, reused
     std::vector<uint32_t> rowA, rowB;  // scaled source rows, reused
 };
 

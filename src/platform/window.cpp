@@ -291,6 +291,10 @@ bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight)
     clientH = clientHeight;
     if (onGpu && !OpenGpuView(window, clientW, clientH)) onGpu = false;
     if (!onGpu) {
+        // The window's own shared-memory surface: SDL would otherwise back it
+        // with a GL texture, a software rasteriser's on most desktops without
+        // a graphics card.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) {
             SDL_DestroyWindow(window);
