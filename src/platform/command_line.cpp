@@ -41,7 +41,7 @@ void PrintUsage(std::FILE* to) {
                  "held for a second ends.\n"
                  "\n"
                  "Settings: %s\n",
-                 settings.empty() ? "(no home folder)" : settings.c_str());
+                 settings.empty() ? "$XDG_CONFIG_HOME/picoratta/settings.ini" : settings.c_str());
 }
 
 }  // namespace
