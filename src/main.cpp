@@ -10,7 +10,8 @@
 #include "platform/joystick.h"
 #include "platform/settings.h"
 #include "platform/window.h"
-#include "stage/hero.h"
+#include "actors/hero.h"
+#include "game/stage_frame.h"
 #include "system/entry.h"
 #include "system/shell.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     platform::ConfigureGamepads(settings.gamepad, settings.rumble);
 
     const int words = static_cast<int>(options.engineWords.size()) - 1;
-    if (!voSystem::StartUp(words, options.engineWords.data(), true)) return 0;
+    if (!voSystem::StartUp(words, options.engineWords.data(), true, stageGame)) return 0;
     Play();
     platform::ClosePads();
     return 0;

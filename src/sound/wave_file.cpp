@@ -11,6 +11,16 @@ namespace {
 // Larger than any sound a buffer can hold.
 constexpr uint64_t maxWaveFileSize = 0x10000000 + 4096;
 
+constexpr uint16_t pcmTag = 1;
+constexpr uint16_t extensibleTag = 0xFFFE;
+// WAVEFORMATEXTENSIBLE: valid bits, channel mask and sub-format after the
+// WAVEFORMATEX fields.
+constexpr uint16_t extensibleExtraSize = 22;
+constexpr size_t validBitsOffset = 18;
+constexpr size_t subFormatOffset = 24;
+constexpr uint8_t pcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                      0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 uint16_t Read16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
@@ -54,7 +64,7 @@ WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
 
     const uint16_t tag = Read16(formatChunk);
     uint16_t extra = 0;
-    if (tag != 1 && formatChunkSize >= waveFormatSize) {
+    if (tag != pcmTag && formatChunkSize >= waveFormatSize) {
         extra = Read16(formatChunk + 16);
         if (waveFormatSize + uint64_t{extra} > formatChunkSize) return WaveResult::unreadable;
     }
@@ -87,11 +97,19 @@ bool DecodeFormat(const std::vector<uint8_t>& record, platform::WaveFormat* form
     format->avgBytesPerSec = Read32(p + 8);
     format->blockAlign = Read16(p + 12);
     format->bitsPerSample = Read16(p + 14);
+    // Extensible PCM whose samples fill their containers, or leave low bits
+    // unused, is plain PCM to the buffers.
+    if (format->formatTag == extensibleTag && Read16(p + 16) >= extensibleExtraSize &&
+        record.size() >= waveFormatSize + extensibleExtraSize &&
+        std::memcmp(p + subFormatOffset, pcmSubFormat, sizeof pcmSubFormat) == 0) {
+        const uint16_t validBits = Read16(p + validBitsOffset);
+        if (validBits >= 1 && validBits <= format->bitsPerSample) format->formatTag = pcmTag;
+    }
     return true;
 }
 
 bool FormatPlayable(const platform::WaveFormat& format) {
-    return format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
+    return format.formatTag == pcmTag && (format.channels == 1 || format.channels == 2) &&
            (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
            format.samplesPerSec >= 100 && format.samplesPerSec <= 100000;
 }

@@ -172,6 +172,32 @@ TEST_F(Sound, UnreadableAndUnplayableFilesAreRefused) {
     EXPECT_EQ(InUse(), 0);
 }
 
+// Extensible PCM sounds as other tools write them play as plain PCM does.
+TEST_F(Sound, ExtensiblePcmFilesLoadAndPlay) {
+    Write("plain.wav", Wave(2, 16, 22050, 50));
+    Write("extensible.wav",
+          Riff({{"fmt ", ExtensibleBody(2, 22050, 16, 16)}, {"data", Samples(2, 16, 50)}}));
+    Write("float.wav", Riff({{"fmt ", ExtensibleBody(2, 22050, 16, 16, floatSubFormat)},
+                             {"data", Samples(2, 16, 50)}}));
+    const int plain = voSound::LoadObject(Name("plain.wav").c_str(), 1);
+    const int extensible = voSound::LoadObject(Name("extensible.wav").c_str(), 1);
+    ASSERT_EQ(plain, 0);
+    ASSERT_EQ(extensible, 1);
+    EXPECT_EQ(Object(extensible).baseFrequency, 22050u);
+    EXPECT_EQ(platform::SoundBufferBytes(Object(extensible).buffer[0]), 200u);
+    voSound::Play(plain, 0);
+    const std::vector<int16_t> plainOut = Mix(40);
+    voSound::Stop(plain, 0);
+    voSound::Play(extensible, 0);
+    const std::vector<int16_t> extensibleOut = Mix(40);
+    EXPECT_EQ(extensibleOut, plainOut);
+    EXPECT_NE(extensibleOut[2 * 20], 0);
+    EXPECT_EQ(boxes.count, 0);
+
+    EXPECT_EQ(voSound::LoadObject(Name("float.wav").c_str(), 1), -1);
+    EXPECT_EQ(boxes.text, Box("voSound::LoadObject", cannotCreate));
+}
+
 TEST_F(Sound, ReloadsKeepIdsAndSettings) {
     Write("a.wav", Wave(2, 16, 22050, 50));
     Write("b.wav", Wave(1, 8, 11025, 50));

@@ -124,6 +124,25 @@ TEST_F(SoundPack, ConvertPacksAFolderUnderUpperCaseNames) {
     EXPECT_EQ(boxes.count, 0);
 }
 
+// An extensible PCM file keeps its whole format record in the pack and
+// loads from it as plain PCM.
+TEST_F(SoundPack, ExtensiblePcmEntriesLoad) {
+    const std::string format = ExtensibleBody(1, 11025, 16, 16);
+    Write("X.WAV", Riff({{"fmt ", format}, {"data", Samples(1, 16, 30)}}));
+    voSound::AppendWave(Name("pack.dat").c_str(), Name("X.WAV").c_str());
+    std::vector<ParsedEntry> entries = Entries(Read("pack.dat"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].formatSize, 40u);
+    EXPECT_EQ(Read("pack.dat").substr(4 + 6 + 4, 40), format);
+
+    UsePack("pack.dat");
+    const int id = voSound::LoadPack("x.wav", 1);
+    ASSERT_EQ(id, 0);
+    EXPECT_EQ(Object(id).baseFrequency, 11025u);
+    EXPECT_TRUE(Same(BufferBytes(Object(id).buffer[0], 0, 60), Samples(1, 16, 30)));
+    EXPECT_EQ(boxes.count, 0);
+}
+
 TEST_F(SoundPack, AnUnreadableFileGivesAnEmptyEntry) {
     Write("broken.wav", "RIFF....");
     voSound::AppendWave(Name("pack.dat").c_str(), Name("broken.wav").c_str());
