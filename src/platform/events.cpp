@@ -237,10 +237,18 @@ void Translate(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    PresentWholeNext();
+                    return;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    PresentWholeNext();
                     Push(WM_ACTIVATEAPP, 1, 0);
                     return;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    PresentWholeNext();
                     Push(WM_ACTIVATEAPP, 0, 0);
                     ReleaseAllKeys();
                     return;

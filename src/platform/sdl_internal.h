@@ -8,4 +8,8 @@ namespace platform {
 // The game window, nullptr before it exists.
 SDL_Window* MainSdlWindow();
 
+// The next presentation sends the whole picture (the window was exposed, its
+// focus or its size changed).
+void PresentWholeNext();
+
 }  // namespace platform

@@ -17,6 +17,10 @@ SDL_Window* window = nullptr;
 int clientW = 0;
 int clientH = 0;
 int cursorCalls = 0;
+// The surface the last picture went to, and whether the next must be whole.
+const SDL_Surface* shownSurface = nullptr;
+const void* shownPixels = nullptr;
+bool wholeNext = true;
 
 // Every 5-6-5 value as X8R8G8B8, each channel scaled to 0-255 and rounded.
 // One load per pixel.
@@ -43,7 +47,18 @@ bool StartVideo() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // On X11 the window surface goes out as shared-memory images instead of
+    // through an OpenGL texture: without a GPU driver that texture runs on a
+    // software rasteriser with a thread per core, and even with one, a few
+    // changed rectangles a frame are cheaper to put than a whole texture to
+    // upload and draw. Other systems keep SDL's choice (Wayland has no surface
+    // of its own). The environment variable still overrides this.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    return true;
 }
 
 }  // namespace
@@ -67,6 +82,7 @@ bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight)
     }
     clientW = clientWidth;
     clientH = clientHeight;
+    wholeNext = true;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window);
     return true;
@@ -91,32 +107,78 @@ void WidenRgb565(const void* from, int fromPitch, void* to, int toPitch, int wid
     }
 }
 
-// Straight into the window's own surface: no texture and no second copy.
+namespace {
+
+// Copies one area of the picture into the surface in the surface's format.
+bool CopyArea(const void* pixels, int pitch, int bitsPerPixel, SDL_Surface* surface,
+              const PictureArea& area) {
+    const int bytes = bitsPerPixel / 8;
+    const auto* from = static_cast<const uint8_t*>(pixels) +
+                       static_cast<ptrdiff_t>(area.y) * pitch + area.x * bytes;
+    auto* to = static_cast<uint8_t*>(surface->pixels) +
+               static_cast<ptrdiff_t>(area.y) * surface->pitch +
+               area.x * surface->format->BytesPerPixel;
+    const Uint32 format = surface->format->format;
+    if (IsX8R8G8B8(format) && bitsPerPixel == 16) {
+        WidenRgb565(from, pitch, to, surface->pitch, area.width, area.height);
+        return true;
+    }
+    if (IsX8R8G8B8(format)) {
+        for (int y = 0; y < area.height; ++y) {
+            std::memcpy(to + static_cast<ptrdiff_t>(y) * surface->pitch,
+                        from + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<size_t>(area.width) * 4);
+        }
+        return true;
+    }
+    // Any other desktop format: SDL converts.
+    const Uint32 source = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    return SDL_ConvertPixels(area.width, area.height, source, from, pitch, format, to,
+                             surface->pitch) == 0;
+}
+
+}  // namespace
+
+void PresentWholeNext() {
+    wholeNext = true;
+}
+
 bool PresentPixels(const void* pixels, int pitch, int bitsPerPixel) {
+    wholeNext = true;
+    return PresentChangedPixels(pixels, pitch, bitsPerPixel, nullptr, 0);
+}
+
+// Straight into the window's own surface: no texture and no second copy.
+bool PresentChangedPixels(const void* pixels, int pitch, int bitsPerPixel, const PictureArea* areas,
+                          int areaCount) {
     if (!window || !pixels || (bitsPerPixel != 16 && bitsPerPixel != 32)) return false;
     if (pitch < clientW * bitsPerPixel / 8) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->w < clientW || surface->h < clientH) return false;
+    // A surface made anew holds nothing of the pictures shown before.
+    if (surface != shownSurface || surface->pixels != shownPixels) wholeNext = true;
+    const PictureArea whole{0, 0, clientW, clientH};
+    if (wholeNext) {
+        areas = &whole;
+        areaCount = 1;
+    }
+    if (areaCount == 0) return true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    const Uint32 format = surface->format->format;
     bool done = true;
-    if (IsX8R8G8B8(format) && bitsPerPixel == 16) {
-        WidenRgb565(pixels, pitch, surface->pixels, surface->pitch, clientW, clientH);
-    } else if (IsX8R8G8B8(format)) {
-        for (int y = 0; y < clientH; ++y) {
-            std::memcpy(
-                static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
-                static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
-                static_cast<size_t>(clientW) * 4);
-        }
-    } else {
-        // Any other desktop format: SDL converts.
-        const Uint32 from = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-        done = SDL_ConvertPixels(clientW, clientH, from, pixels, pitch, format, surface->pixels,
-                                 surface->pitch) == 0;
+    for (int i = 0; i < areaCount && done; ++i) {
+        done = CopyArea(pixels, pitch, bitsPerPixel, surface, areas[i]);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return done && SDL_UpdateWindowSurface(window) == 0;
+    if (!done) return false;
+    static_assert(sizeof(SDL_Rect) == sizeof(PictureArea));
+    if (SDL_UpdateWindowSurfaceRects(window, reinterpret_cast<const SDL_Rect*>(areas), areaCount) !=
+        0) {
+        return false;
+    }
+    wholeNext = false;
+    shownSurface = surface;
+    shownPixels = surface->pixels;
+    return true;
 }
 
 void RaiseMainWindow() {
