@@ -18,18 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "actors/dragon.h"
 #include "actors/enemy_a.h"
 #include "actors/enemy_b.h"
 #include "actors/enemy_c.h"
 #include "actors/enemy_d.h"
+#include "actors/hero.h"
+#include "actors/items.h"
 #include "actors/party.h"
+#include "actors/projectiles.h"
+#include "actors/screen_change.h"
 #include "draw/screenshot.h"
+#include "game/stage_frame.h"
 #include "stage/camera.h"
-#include "stage/dragon.h"
-#include "stage/hero.h"
-#include "stage/items.h"
-#include "stage/projectiles.h"
-#include "stage/stage_frame.h"
 #include "system/entry.h"
 #include "system/error_box.h"
 #include "system/frame_clock.h"
@@ -206,8 +207,8 @@ void WriteItems(std::FILE* out) {
 }
 
 void WriteDragon(std::FILE* out) {
-    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase,
-                 dragon.step, dragon.dragonHp);
+    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase, dragon.step,
+                 dragon.dragonHp);
 }
 
 bool WriteDump(const std::string& path, long frame) {
@@ -254,7 +255,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
     char* gameArgs[] = {argv[0], nullptr};
-    if (!voSystem::StartUp(1, gameArgs, false, options.seeded ? &options.seed : nullptr)) {
+    if (!voSystem::StartUp(1, gameArgs, false, stageGame,
+                           options.seeded ? &options.seed : nullptr)) {
         std::fprintf(stderr, "picoratta-run: the game did not start\n");
         return 1;
     }

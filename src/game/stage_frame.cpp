@@ -1,16 +1,19 @@
-#include "stage/stage_frame.h"
+#include "game/stage_frame.h"
 
+#include "actors/dragon.h"
 #include "actors/enemy_a.h"
 #include "actors/enemy_b.h"
 #include "actors/enemy_c.h"
 #include "actors/enemy_d.h"
+#include "actors/hero.h"
+#include "actors/items.h"
 #include "actors/party.h"
+#include "actors/projectiles.h"
+#include "actors/screen_change.h"
 #include "draw/draw.h"
+#include "game/hud.h"
+#include "game/stage_loading.h"
 #include "stage/camera.h"
-#include "stage/dragon.h"
-#include "stage/hero.h"
-#include "stage/hud.h"
-#include "stage/items.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
@@ -18,15 +21,14 @@
 #include "system/frame_clock.h"
 #include "system/shell.h"
 
-StageSheets sheets;
 int bossActive;
+const voSystem::Game stageGame = {LoadStageAssets, StageFrame, nullptr};
 
 namespace {
 
 constexpr int kVideoMemory = 1;
 constexpr int kSystemMemory = 2;
 
-bool firstFrameDone = false;
 // The boss waits for a screen change into its screen to end; the previous
 // frame's direction tells when one just did.
 int previousTransitionDir = 0;
@@ -106,11 +108,9 @@ void LoadStageAssets() {
 void StageFrame() {
     voSystem::frameTime = 1.0f / 60;
     voDraw::Clear();
-    if (!firstFrameDone) {
-        RegisterEnemySpawners();
-        firstFrameDone = true;
-    }
     LoadStageData();
+    LoadStageMaps();
+    if (UpdateScreenChange()) SpawnScreenEnemies();
     UpdateCamera();
     UpdateEnemyKindB();
     UpdateEnemyKindD();
@@ -122,7 +122,11 @@ void StageFrame() {
     if (bossActive) RunDragon();
     UpdateParty();
     UpdateHero();
+    DrawDragonRear();
     DrawSpriteList();
+    // Missiles fly over every actor, under the dragon's head.
+    UpdateProjectiles();
+    DrawDragonFront();
     DrawHud();
     voDraw::Present();
 }

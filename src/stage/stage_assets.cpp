@@ -1,0 +1,3 @@
+#include "stage/stage_assets.h"
+
+StageSheets sheets;
