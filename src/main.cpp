@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "actors/hero.h"
+#include "game/stage_frame.h"
 #include "platform/command_line.h"
 #include "platform/events.h"
 #include "platform/gamepad.h"
 #include "platform/joystick.h"
 #include "platform/settings.h"
 #include "platform/window.h"
-#include "actors/hero.h"
-#include "game/stage_frame.h"
 #include "system/entry.h"
 #include "system/shell.h"
 

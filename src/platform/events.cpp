@@ -285,10 +285,19 @@ void Translate(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    PresentWholeNext();
+                    RefreshWindow();
+                    return;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    PresentWholeNext();
                     Push(WM_ACTIVATEAPP, 1, 0);
                     return;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    PresentWholeNext();
                     Push(WM_ACTIVATEAPP, 0, 0);
                     ReleaseAllKeys();
                     return;
@@ -297,10 +306,6 @@ void Translate(const SDL_Event& event) {
                     return;
                 case SDL_WINDOWEVENT_MOVED:
                     Push(WM_MOVE, 0, MakeLParam(event.window.data1, event.window.data2));
-                    return;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_EXPOSED:
-                    RefreshWindow();
                     return;
                 default:
                     return;

@@ -109,11 +109,13 @@ bool AttachVirtualController() {
     SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(virtualIndex), guid, sizeof guid);
     std::string mapping = std::string(guid) + ",picoratta virtual controller,";
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
         if (name) mapping += std::string(name) + ":b" + std::to_string(b) + ",";
     }
     for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
-        const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a));
+        const char* name =
+            SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a));
         if (name) mapping += std::string(name) + ":a" + std::to_string(a) + ",";
     }
     virtualController = SDL_JoystickOpen(virtualIndex);

@@ -17,4 +17,8 @@ void UpdateGamepads();
 void PadKey(int virtualKey, bool down);
 void RequestPause();
 
+// The next presentation sends the whole picture (the window was exposed, its
+// focus or its size changed).
+void PresentWholeNext();
+
 }  // namespace platform

@@ -20,8 +20,8 @@ constexpr char kKeys[] = "keys";
 constexpr std::array<const char*, kGameKeyCount> kKeyNames = {"left", "right", "up",    "down",
                                                               "c",    "v",     "escape"};
 constexpr std::array<const char*, kGameKeyCount> kKeyUses = {
-    "walks left", "walks right",      "walks up", "walks down", "swings the hammer",
-    "calls the party", "ends the game"};
+    "walks left",        "walks right",     "walks up",     "walks down",
+    "swings the hammer", "calls the party", "ends the game"};
 
 const char* ScaleName(ScaleMode mode) {
     switch (mode) {

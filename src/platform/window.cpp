@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <clocale>
@@ -39,6 +39,12 @@ bool pauseShown = false;
 std::vector<uint32_t> widened;
 std::vector<uint32_t> pausePicture;
 
+// The unscaled surface the last picture went to, and whether the next must
+// be whole.
+const SDL_Surface* shownSurface = nullptr;
+const void* shownPixels = nullptr;
+bool wholeNext = true;
+
 // The surface path's scaling plan, made again when the surface or the mode
 // changes; the bars are painted then.
 ScalePlan plan;
@@ -63,7 +69,18 @@ bool StartVideoSubsystem() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // On X11 the window surface goes out as shared-memory images instead of
+    // through an OpenGL texture: without a GPU driver that texture runs on a
+    // software rasteriser with a thread per core, and even with one, a few
+    // changed rectangles a frame are cheaper to put than a whole texture to
+    // upload and draw. Other systems keep SDL's choice (Wayland has no surface
+    // of its own). The environment variable still overrides this.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    return true;
 }
 
 // SDL writes the old-style WM_NAME as Latin-1 text holding UTF-8 bytes; Xlib
@@ -132,14 +149,28 @@ void SetFullscreen(bool full) {
     }
 }
 
-void KeepPicture(const void* pixels, int pitch, int bitsPerPixel) {
-    const size_t row = static_cast<size_t>(clientW) * bitsPerPixel / 8;
-    keptPicture.resize(row * clientH);
-    for (int y = 0; y < clientH; ++y) {
-        std::memcpy(keptPicture.data() + row * y,
-                    static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch, row);
+// Copies the changed areas into the kept picture (all of it when it holds
+// nothing of this depth yet).
+void KeepPicture(const void* pixels, int pitch, int bitsPerPixel, const PictureArea* areas,
+                 int areaCount) {
+    const int bytes = bitsPerPixel / 8;
+    const size_t row = static_cast<size_t>(clientW) * bytes;
+    const PictureArea whole{0, 0, clientW, clientH};
+    if (keptBits != bitsPerPixel || keptPicture.size() != row * clientH) {
+        keptPicture.resize(row * clientH);
+        keptBits = bitsPerPixel;
+        areas = &whole;
+        areaCount = 1;
     }
-    keptBits = bitsPerPixel;
+    for (int i = 0; i < areaCount; ++i) {
+        const PictureArea& a = areas[i];
+        for (int y = a.y; y < a.y + a.height; ++y) {
+            std::memcpy(keptPicture.data() + row * y + static_cast<size_t>(a.x) * bytes,
+                        static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch +
+                            static_cast<ptrdiff_t>(a.x) * bytes,
+                        static_cast<size_t>(a.width) * bytes);
+        }
+    }
 }
 
 void WidenKept() {
@@ -155,57 +186,94 @@ void FillBlack(SDL_Surface* surface) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 }
 
-// 1 ×: straight into the window's own surface, no texture and no second copy.
-bool ShowUnscaled(SDL_Surface* surface, const void* pixels, int pitch, int bitsPerPixel) {
+// Copies one area of the picture into the surface in the surface's format.
+bool CopyArea(const void* pixels, int pitch, int bitsPerPixel, SDL_Surface* surface,
+              const PictureArea& area) {
+    const int bytes = bitsPerPixel / 8;
+    const auto* from = static_cast<const uint8_t*>(pixels) +
+                       static_cast<ptrdiff_t>(area.y) * pitch + area.x * bytes;
+    auto* to = static_cast<uint8_t*>(surface->pixels) +
+               static_cast<ptrdiff_t>(area.y) * surface->pitch +
+               area.x * surface->format->BytesPerPixel;
     const Uint32 format = surface->format->format;
     if (IsX8R8G8B8(format) && bitsPerPixel == 16) {
-        WidenRgb565(pixels, pitch, surface->pixels, surface->pitch, clientW, clientH);
+        WidenRgb565(from, pitch, to, surface->pitch, area.width, area.height);
         return true;
     }
     if (IsX8R8G8B8(format)) {
-        for (int y = 0; y < clientH; ++y) {
-            std::memcpy(
-                static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
-                static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
-                static_cast<size_t>(clientW) * 4);
+        for (int y = 0; y < area.height; ++y) {
+            std::memcpy(to + static_cast<ptrdiff_t>(y) * surface->pitch,
+                        from + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<size_t>(area.width) * 4);
         }
         return true;
     }
     // Any other desktop format: SDL converts.
-    const Uint32 from = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-    return SDL_ConvertPixels(clientW, clientH, from, pixels, pitch, format, surface->pixels,
+    const Uint32 source = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    return SDL_ConvertPixels(area.width, area.height, source, from, pitch, format, to,
                              surface->pitch) == 0;
 }
 
-bool ShowOnSurface(const void* pixels, int pitch, int bitsPerPixel) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return false;
-    const bool exact = surface->w == clientW && surface->h == clientH;
-    // Scaling writes X8R8G8B8; another desktop format is not scaled.
-    if (!exact && !IsX8R8G8B8(surface->format->format)) return false;
+// 1 ×: straight into the window's own surface, no texture and no second copy,
+// and only the areas that changed.
+bool ShowUnscaled(SDL_Surface* surface, const void* pixels, int pitch, int bitsPerPixel,
+                  const PictureArea* areas, int areaCount) {
+    // A surface made anew holds nothing of the pictures shown before.
+    if (surface != shownSurface || surface->pixels != shownPixels) wholeNext = true;
+    const PictureArea whole{0, 0, clientW, clientH};
+    if (wholeNext) {
+        areas = &whole;
+        areaCount = 1;
+    }
+    if (areaCount == 0) return true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     bool done = true;
-    if (exact) {
-        done = ShowUnscaled(surface, pixels, pitch, bitsPerPixel);
-    } else {
-        if (surface != plannedFor || surface->w != plannedW || surface->h != plannedH) {
-            FillBlack(surface);
-            PlanScale(clientW, clientH,
-                      FitPicture(clientW, clientH, surface->w, surface->h, scaleMode), scaleMode,
-                      &plan);
-            plannedFor = surface;
-            plannedW = surface->w;
-            plannedH = surface->h;
-        }
-        ScalePicture(&plan, pixels, pitch, bitsPerPixel, surface->pixels, surface->pitch);
+    for (int i = 0; i < areaCount && done; ++i) {
+        done = CopyArea(pixels, pitch, bitsPerPixel, surface, areas[i]);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return done && SDL_UpdateWindowSurface(window) == 0;
+    if (!done) return false;
+    static_assert(sizeof(SDL_Rect) == sizeof(PictureArea));
+    if (SDL_UpdateWindowSurfaceRects(window, reinterpret_cast<const SDL_Rect*>(areas), areaCount) !=
+        0) {
+        return false;
+    }
+    wholeNext = false;
+    shownSurface = surface;
+    shownPixels = surface->pixels;
+    return true;
 }
 
+bool ShowOnSurface(const void* pixels, int pitch, int bitsPerPixel, const PictureArea* areas,
+                   int areaCount) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    if (surface->w == clientW && surface->h == clientH) {
+        return ShowUnscaled(surface, pixels, pitch, bitsPerPixel, areas, areaCount);
+    }
+    // Scaling writes X8R8G8B8; another desktop format is not scaled.
+    if (!IsX8R8G8B8(surface->format->format)) return false;
+    // Back at 1 × the whole picture goes out first.
+    wholeNext = true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (surface != plannedFor || surface->w != plannedW || surface->h != plannedH) {
+        FillBlack(surface);
+        PlanScale(clientW, clientH, FitPicture(clientW, clientH, surface->w, surface->h, scaleMode),
+                  scaleMode, &plan);
+        plannedFor = surface;
+        plannedW = surface->w;
+        plannedH = surface->h;
+    }
+    ScalePicture(&plan, pixels, pitch, bitsPerPixel, surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return SDL_UpdateWindowSurface(window) == 0;
+}
+
+// The whole picture.
 bool Show(const void* pixels, int pitch, int bitsPerPixel) {
     if (onGpu) return ShowOnGpu(pixels, pitch, bitsPerPixel, scaleMode);
-    return ShowOnSurface(pixels, pitch, bitsPerPixel);
+    wholeNext = true;
+    return ShowOnSurface(pixels, pitch, bitsPerPixel, nullptr, 0);
 }
 
 bool ShowPausePicture() {
@@ -290,11 +358,8 @@ bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight)
     clientW = clientWidth;
     clientH = clientHeight;
     if (onGpu && !OpenGpuView(window, clientW, clientH)) onGpu = false;
+    wholeNext = true;
     if (!onGpu) {
-        // The window's own shared-memory surface: SDL would otherwise back it
-        // with a GL texture, a software rasteriser's on most desktops without
-        // a graphics card.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) {
             SDL_DestroyWindow(window);
@@ -334,12 +399,24 @@ void WidenRgb565(const void* from, int fromPitch, void* to, int toPitch, int wid
     }
 }
 
+void PresentWholeNext() {
+    wholeNext = true;
+}
+
 bool PresentPixels(const void* pixels, int pitch, int bitsPerPixel) {
+    wholeNext = true;
+    return PresentChangedPixels(pixels, pitch, bitsPerPixel, nullptr, 0);
+}
+
+bool PresentChangedPixels(const void* pixels, int pitch, int bitsPerPixel, const PictureArea* areas,
+                          int areaCount) {
     if (!window || !pixels || (bitsPerPixel != 16 && bitsPerPixel != 32)) return false;
     if (pitch < clientW * bitsPerPixel / 8) return false;
-    KeepPicture(pixels, pitch, bitsPerPixel);
+    const PictureArea whole{0, 0, clientW, clientH};
+    KeepPicture(pixels, pitch, bitsPerPixel, wholeNext ? &whole : areas, wholeNext ? 1 : areaCount);
     if (pauseShown) return ShowPausePicture();
-    return Show(pixels, pitch, bitsPerPixel);
+    if (onGpu) return ShowOnGpu(pixels, pitch, bitsPerPixel, scaleMode);
+    return ShowOnSurface(pixels, pitch, bitsPerPixel, areas, areaCount);
 }
 
 bool LastPicture(const uint32_t** pixels, int* width, int* height) {

@@ -28,10 +28,27 @@ bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight)
 void DestroyMainWindow();
 bool HasMainWindow();
 
+// A rectangle of the client area, in pixels.
+struct PictureArea {
+    int x;
+    int y;
+    int width;
+    int height;
+    bool operator==(const PictureArea&) const = default;
+};
+
 // Copies one whole client-sized picture into the window and shows it.
 // bitsPerPixel 16 is RGB 5-6-5, 32 is X8R8G8B8; pitch is bytes per row.
 // False when there is no window or the format is not one of those.
 bool PresentPixels(const void* pixels, int pitch, int bitsPerPixel);
+
+// The same for a picture that differs from the one presented before only in
+// the given areas: only they are copied and sent (none: nothing is). After the
+// window was exposed, its focus or size changed or its surface was made anew,
+// the whole picture goes out all the same. A scaled window (or the GPU path)
+// takes the whole picture each time.
+bool PresentChangedPixels(const void* pixels, int pitch, int bitsPerPixel, const PictureArea* areas,
+                          int areaCount);
 
 // The widening PresentPixels does for a 5-6-5 picture on a 32-bit desktop:
 // rows of RGB 5-6-5 to X8R8G8B8, each channel scaled to 0-255 and rounded

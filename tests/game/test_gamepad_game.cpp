@@ -23,8 +23,9 @@ struct Case {
 const Case kCases[] = {
     {"dpad_right_and_hammer", "30 dpright down\n90 dpright up\n100 a down\n104 a up\n",
      "30 Right down\n90 Right up\n100 C down\n104 C up\n"},
-    {"dpad_up_left_and_call", "20 dpup down\n25 dpleft down\n80 dpup up\n85 dpleft up\n"
-                              "95 b down\n99 b up\n",
+    {"dpad_up_left_and_call",
+     "20 dpup down\n25 dpleft down\n80 dpup up\n85 dpleft up\n"
+     "95 b down\n99 b up\n",
      "20 Up down\n25 Left down\n80 Up up\n85 Left up\n95 V down\n99 V up\n"},
     {"stick_down_right", "20 leftx 30000\n20 lefty 30000\n70 leftx 0\n70 lefty 0\n",
      "20 Right down\n20 Down down\n70 Right up\n70 Down up\n"},

@@ -49,10 +49,10 @@ struct ScaleCase {
 // Whole factors, fractions above and below two, a shrink, both depths, odd
 // widths that leave a remainder after the eight-pixel steps.
 constexpr ScaleCase kScales[] = {
-    {40, 30, 80, 60, ScaleMode::kSharp, 16},     {40, 30, 100, 75, ScaleMode::kSharp, 16},
-    {40, 30, 100, 75, ScaleMode::kSmooth, 32},   {40, 30, 131, 97, ScaleMode::kSharp, 32},
-    {40, 30, 131, 97, ScaleMode::kInteger, 16},  {40, 30, 21, 15, ScaleMode::kSmooth, 16},
-    {13, 7, 59, 31, ScaleMode::kSharp, 16},      {800, 600, 1440, 1080, ScaleMode::kSharp, 16},
+    {40, 30, 80, 60, ScaleMode::kSharp, 16},    {40, 30, 100, 75, ScaleMode::kSharp, 16},
+    {40, 30, 100, 75, ScaleMode::kSmooth, 32},  {40, 30, 131, 97, ScaleMode::kSharp, 32},
+    {40, 30, 131, 97, ScaleMode::kInteger, 16}, {40, 30, 21, 15, ScaleMode::kSmooth, 16},
+    {13, 7, 59, 31, ScaleMode::kSharp, 16},     {800, 600, 1440, 1080, ScaleMode::kSharp, 16},
 };
 
 TEST(Scaler, MatchesThePlainReference) {
@@ -86,7 +86,8 @@ TEST(Scaler, WholeFactorsReplicateExactly) {
     platform::ScalePicture(&plan, source.data(), 3 * 4, 32, target.data(), 9 * 4);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 9; ++x) {
-            EXPECT_EQ(target[y * 9 + x], 0xFF000000u | source[(y / 3) * 3 + x / 3]) << x << "," << y;
+            EXPECT_EQ(target[y * 9 + x], 0xFF000000u | source[(y / 3) * 3 + x / 3])
+                << x << "," << y;
         }
     }
 }

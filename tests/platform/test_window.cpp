@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl_internal.h"
@@ -108,8 +108,8 @@ TEST_F(Presenting, RefusesOtherFormatsAndShortRows) {
 // and window positions mapped back to the picture's pixels.
 TEST_F(Presenting, ScalesIntoAResizedWindowWithBars) {
     std::vector<uint16_t> picture(800 * 600, 0x07E0);  // green
-    picture[0] = 0xFFFF;                                // white top-left pixel
-    picture[599 * 800 + 799] = 0xF800;                  // red bottom-right pixel
+    picture[0] = 0xFFFF;                               // white top-left pixel
+    picture[599 * 800 + 799] = 0xF800;                 // red bottom-right pixel
     SDL_SetWindowSize(platform::MainSdlWindow(), 1600, 1200);
     ASSERT_TRUE(platform::PresentPixels(picture.data(), 800 * 2, 16));
     SDL_Surface* s = SDL_GetWindowSurface(platform::MainSdlWindow());
@@ -131,9 +131,8 @@ TEST_F(Presenting, ScalesIntoAResizedWindowWithBars) {
         int windowX, windowY, clientX, clientY;
     };
     constexpr Point kPoints[] = {
-        {240, 0, 0, 0},       {1679, 1079, 799, 599}, {960, 540, 400, 300},
-        {100, 500, 0, 278},   {1900, -5, 799, 0},     {241, 1, 0, 0},
-        {242, 2, 1, 1},
+        {240, 0, 0, 0},     {1679, 1079, 799, 599}, {960, 540, 400, 300}, {100, 500, 0, 278},
+        {1900, -5, 799, 0}, {241, 1, 0, 0},         {242, 2, 1, 1},
     };
     for (const Point& p : kPoints) {
         int x = -1, y = -1;

@@ -70,13 +70,14 @@ TEST(CommandLine, HelpNamesTheKeysAndTheSettingsFile) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(Parse({"--help"}, &options), 0);
     const std::string out = testing::internal::GetCapturedStdout();
-    for (const char* part : {"--fullscreen", "--windowed", "--mute", "F11", "F12", "Pause",
-                             "settings.ini"}) {
+    for (const char* part :
+         {"--fullscreen", "--windowed", "--mute", "F11", "F12", "Pause", "settings.ini"}) {
         EXPECT_NE(out.find(part), std::string::npos) << part;
     }
     testing::internal::CaptureStdout();
     ASSERT_EQ(Parse({"--version"}, &options), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("picoratta ") + PICORATTA_VERSION + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string("picoratta ") + PICORATTA_VERSION + "\n");
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ protected:
         Seen seen;
         platform::Message m;
         while (platform::TakeMessage(&m)) {
-            if (m.message == WM_KEYDOWN || m.message == WM_KEYUP) seen.push_back({m.message, m.wParam});
+            if (m.message == WM_KEYDOWN || m.message == WM_KEYUP)
+                seen.push_back({m.message, m.wParam});
         }
         return seen;
     }

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,8 +74,12 @@ TEST_F(PlayerKeys, WasdWalksAndTheMapMovesKeys) {
     Tap(SDL_SCANCODE_W);
     Tap(SDL_SCANCODE_A);
     Tap(SDL_SCANCODE_UP);
-    EXPECT_EQ(Keys(), (Seen{{WM_KEYDOWN, VK_UP}, {WM_KEYUP, VK_UP}, {WM_KEYDOWN, VK_LEFT},
-                            {WM_KEYUP, VK_LEFT}, {WM_KEYDOWN, VK_UP}, {WM_KEYUP, VK_UP}}));
+    EXPECT_EQ(Keys(), (Seen{{WM_KEYDOWN, VK_UP},
+                            {WM_KEYUP, VK_UP},
+                            {WM_KEYDOWN, VK_LEFT},
+                            {WM_KEYUP, VK_LEFT},
+                            {WM_KEYDOWN, VK_UP},
+                            {WM_KEYUP, VK_UP}}));
 
     platform::Settings moved;
     moved.wasd = false;
@@ -87,8 +91,12 @@ TEST_F(PlayerKeys, WasdWalksAndTheMapMovesKeys) {
     Tap(SDL_SCANCODE_W);  // a letter again
     Tap(SDL_SCANCODE_Q);
     Tap(SDL_SCANCODE_ESCAPE);
-    EXPECT_EQ(Keys(), (Seen{{WM_KEYDOWN, 'C'}, {WM_KEYUP, 'C'}, {WM_KEYDOWN, 'W'},
-                            {WM_KEYUP, 'W'}, {WM_KEYDOWN, VK_ESCAPE}, {WM_KEYUP, VK_ESCAPE}}));
+    EXPECT_EQ(Keys(), (Seen{{WM_KEYDOWN, 'C'},
+                            {WM_KEYUP, 'C'},
+                            {WM_KEYDOWN, 'W'},
+                            {WM_KEYUP, 'W'},
+                            {WM_KEYDOWN, VK_ESCAPE},
+                            {WM_KEYUP, VK_ESCAPE}}));
 }
 
 TEST_F(PlayerKeys, FullScreenScreenshotAndPauseNeverReachTheGame) {
@@ -118,7 +126,8 @@ TEST_F(PlayerKeys, FullScreenScreenshotAndPauseNeverReachTheGame) {
 // same second gets its own name.
 TEST_F(PlayerKeys, ScreenshotsAreThePictureAsPng) {
     std::vector<uint16_t> picture(800 * 600);
-    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
     ASSERT_TRUE(platform::PresentPixels(picture.data(), 800 * 2, 16));
     SDL_SetWindowSize(platform::MainSdlWindow(), 1600, 1200);  // the window's size does not matter
     ASSERT_TRUE(platform::PresentPixels(picture.data(), 800 * 2, 16));

@@ -18,8 +18,9 @@ class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("picoratta-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("picoratta-settings-" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         path = (folder / "picoratta" / "settings.ini").string();
     }
@@ -45,9 +46,9 @@ TEST_F(SettingsFile, FirstRunWritesTheDefaultsWithAComment) {
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_TRUE(settings.wasd);
     const std::string text = Read();
-    for (const char* line : {"scale=sharp", "fullscreen=off", "sound=on", "music=on",
-                             "enabled=on", "rumble=on", "left=Left", "c=C", "escape=Escape",
-                             "wasd=on", "renderer=auto"}) {
+    for (const char* line :
+         {"scale=sharp", "fullscreen=off", "sound=on", "music=on", "enabled=on", "rumble=on",
+          "left=Left", "c=C", "escape=Escape", "wasd=on", "renderer=auto"}) {
         const size_t at = text.find(std::string("\n") + line + "\n");
         ASSERT_NE(at, std::string::npos) << line;
         // The line before each setting is its comment.
@@ -62,8 +63,9 @@ TEST_F(SettingsFile, FirstRunWritesTheDefaultsWithAComment) {
 }
 
 TEST_F(SettingsFile, ValuesAreTaken) {
-    Write("[display]\nscale = integer\nfullscreen = on\nrenderer=surface\n"
-          "[sound]\nmusic=off\n[gamepad]\nrumble = false\n[keys]\nc = X\nwasd = off\n");
+    Write(
+        "[display]\nscale = integer\nfullscreen = on\nrenderer=surface\n"
+        "[sound]\nmusic=off\n[gamepad]\nrumble = false\n[keys]\nc = X\nwasd = off\n");
     const platform::Settings s = platform::LoadSettings(path);
     EXPECT_EQ(s.scale, platform::ScaleMode::kInteger);
     EXPECT_EQ(s.renderer, platform::PresentPath::kSurface);
@@ -78,16 +80,17 @@ TEST_F(SettingsFile, ValuesAreTaken) {
 }
 
 TEST_F(SettingsFile, EachBadLineIsReportedOnceAndIgnored) {
-    Write("[display]\n"            // 1
-          "scale = huge\n"         // 2 bad value
-          "this is no setting\n"   // 3 not a key = value line
-          "fullscreen = on\n"      // 4 good
-          "[keys\n"                // 5 broken group
-          "[keys]\n"               // 6
-          "left = NoSuchKey\n"     // 7 unknown key name
-          "right = D\n"            // 8 good
-          "[sound]\n"              // 9
-          "sound = maybe\n");      // 10 bad value
+    Write(
+        "[display]\n"           // 1
+        "scale = huge\n"        // 2 bad value
+        "this is no setting\n"  // 3 not a key = value line
+        "fullscreen = on\n"     // 4 good
+        "[keys\n"               // 5 broken group
+        "[keys]\n"              // 6
+        "left = NoSuchKey\n"    // 7 unknown key name
+        "right = D\n"           // 8 good
+        "[sound]\n"             // 9
+        "sound = maybe\n");     // 10 bad value
     testing::internal::CaptureStderr();
     const platform::Settings s = platform::LoadSettings(path);
     const std::string errors = testing::internal::GetCapturedStderr();
