@@ -5,6 +5,7 @@
 //   picoratta-run --frames N [--seed S] [--keys FILE] [--pad FILE]
 //                 [--shot FRAME:PATH]... [--dump PATH]
 //
+// A shot path ending in .png is written as PNG, others as BMP.
 // Key lines are "FRAME KEY down|up"; KEY is Up, Down, Left, Right, C, V,
 // Escape or a virtual-key number. Each becomes a key message queued before
 // that frame's pass. Pad lines "FRAME INPUT VALUE" work a virtual game
@@ -34,6 +35,7 @@
 #include "draw/screenshot.h"
 #include "game/stage_frame.h"
 #include "platform/gamepad.h"
+#include "platform/screenshot_file.h"
 #include "stage/camera.h"
 #include "system/entry.h"
 #include "system/error_box.h"
@@ -288,8 +290,12 @@ bool WriteDump(const std::string& path, long frame) {
     return std::fclose(out) == 0;
 }
 
-// The screenshot writer takes names relative to the program's folder.
+// The screenshot writer takes names relative to the program's folder; a
+// name ending in .png is the picture as the window shows it, as PNG.
 bool SaveShot(const std::string& path) {
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0) {
+        return platform::WritePicturePng(path);
+    }
     std::error_code error;
     std::filesystem::path target = std::filesystem::absolute(path, error);
     std::filesystem::path relative =

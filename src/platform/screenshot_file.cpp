@@ -54,6 +54,19 @@ int CreateFreeFile(const std::string& folder, std::string* path) {
     return -1;
 }
 
+// The picture into an open file; the error text, or empty when written.
+std::string WritePng(const uint32_t* pixels, int width, int height, int fd) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_RGB24, width,
+        height, width * 4);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, WriteToFile, &fd);
+    cairo_surface_destroy(surface);
+    const bool closed = close(fd) == 0;
+    if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
+    if (!closed) return std::strerror(errno);
+    return {};
+}
+
 }  // namespace
 
 std::string ScreenshotFolder() {
@@ -89,20 +102,21 @@ std::string SaveScreenshot() {
         ReportOnce(path + ": " + std::strerror(errno));
         return {};
     }
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_RGB24, width,
-        height, width * 4);
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, WriteToFile, &fd);
-    cairo_surface_destroy(surface);
-    const bool closed = close(fd) == 0;
-    if (status != CAIRO_STATUS_SUCCESS || !closed) {
+    const std::string failure = WritePng(pixels, width, height, fd);
+    if (!failure.empty()) {
         g_remove(path.c_str());
-        ReportOnce(path + ": " +
-                   (status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status)
-                                                   : std::strerror(errno)));
+        ReportOnce(path + ": " + failure);
         return {};
     }
     return path;
+}
+
+bool WritePicturePng(const std::string& path) {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    if (!LastPicture(&pixels, &width, &height)) return false;
+    const int fd = g_open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return fd >= 0 && WritePng(pixels, width, height, fd).empty();
 }
 
 }  // namespace platform

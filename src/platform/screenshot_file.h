@@ -13,4 +13,8 @@ std::string ScreenshotFolder();
 // reported once on stderr. The path written, or empty.
 std::string SaveScreenshot();
 
+// The last picture presented as PNG at the given path (replaced when there);
+// false when there is none or it cannot be written. For the frame runner.
+bool WritePicturePng(const std::string& path);
+
 }  // namespace platform
