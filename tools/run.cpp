@@ -22,32 +22,18 @@
 #include <string>
 #include <vector>
 
-#include "actors/dragon.h"
-#include "actors/enemy_a.h"
-#include "actors/enemy_b.h"
-#include "actors/enemy_c.h"
-#include "actors/enemy_d.h"
-#include "actors/hero.h"
-#include "actors/items.h"
-#include "actors/party.h"
-#include "actors/projectiles.h"
-#include "actors/screen_change.h"
 #include "draw/screenshot.h"
+#include "game/stage_dump.h"
 #include "game/stage_frame.h"
 #include "platform/gamepad.h"
+#include "platform/messages.h"
 #include "platform/screenshot_file.h"
-#include "stage/camera.h"
 #include "system/entry.h"
-#include "system/error_box.h"
-#include "system/frame_clock.h"
 #include "system/services.h"
 #include "system/shell.h"
 
 namespace {
 
-constexpr uint32_t kActivateApp = 0x001C;
-constexpr uint32_t kKeyDownMessage = 0x0100;
-constexpr uint32_t kKeyUpMessage = 0x0101;
 constexpr int kLongestLine = 256;
 constexpr long kMostFrames = 10000000;
 
@@ -92,8 +78,9 @@ int KeyCode(const char* name) {
         const char* name;
         int code;
     };
-    constexpr Named kNames[] = {{"Left", 37}, {"Up", 38}, {"Right", 39}, {"Down", 40},
-                                {"C", 67},    {"V", 86},  {"Escape", 27}};
+    constexpr Named kNames[] = {{"Left", VK_LEFT},    {"Up", VK_UP}, {"Right", VK_RIGHT},
+                                {"Down", VK_DOWN},    {"C", 'C'},    {"V", 'V'},
+                                {"Escape", VK_ESCAPE}};
     for (const Named& named : kNames) {
         if (std::strcmp(named.name, name) == 0) return named.code;
     }
@@ -213,80 +200,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     return true;
 }
 
-void WriteMember(std::FILE* out, int i) {
-    std::fprintf(out, "{\"state\": %d, \"x\": %.9g, \"y\": %.9g, \"formationSlot\": %d}",
-                 memberState[i], members[i].x, members[i].y, formationSlot[i]);
-}
-
-// The live records of each enemy kind, {index, state, x, y} each.
-template <class Enemy>
-void WriteEnemyTable(std::FILE* out, const char* name, const Enemy (&table)[kEnemyRecords]) {
-    std::fprintf(out, "\"%s\": [", name);
-    bool first = true;
-    for (int i = 0; i < kEnemyRecords; ++i) {
-        const Enemy& e = table[i];
-        if (e.state == kEnemyFree) continue;
-        std::fprintf(out, "%s{\"index\": %d, \"state\": %d, \"x\": %.9g, \"y\": %.9g}",
-                     first ? "" : ", ", i, e.state, e.x, e.y);
-        first = false;
-    }
-    std::fprintf(out, "]");
-}
-
-void WriteEnemies(std::FILE* out) {
-    std::fprintf(out, "{");
-    WriteEnemyTable(out, "A", enemyTableA);
-    std::fprintf(out, ", ");
-    WriteEnemyTable(out, "B", enemyTableB);
-    std::fprintf(out, ", ");
-    WriteEnemyTable(out, "C", enemyTableC);
-    std::fprintf(out, ", ");
-    WriteEnemyTable(out, "D", enemyTableD);
-    std::fprintf(out, "}");
-}
-
-void WriteItems(std::FILE* out) {
-    std::fprintf(out, "[");
-    bool first = true;
-    for (const Item& item : itemTable) {
-        if (!item.inUse) continue;
-        std::fprintf(out, "%s{\"x\": %.17g, \"y\": %.17g, \"type\": %d}", first ? "" : ", ", item.x,
-                     item.y, item.type);
-        first = false;
-    }
-    std::fprintf(out, "]");
-}
-
-void WriteDragon(std::FILE* out) {
-    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase, dragon.step,
-                 dragon.dragonHp);
-}
-
 bool WriteDump(const std::string& path, long frame) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr) return false;
-    std::fprintf(out, "{\"frame\": %ld,\n", frame);
-    std::fprintf(out,
-                 " \"hero\": {\"x\": %.9g, \"y\": %.9g, \"hitPoints\": %d, \"facing\": %d, "
-                 "\"control\": %d, \"attacking\": %d},\n",
-                 hero.x, hero.y, hero.hitPoints, hero.facing, hero.control, hero.attacking);
-    std::fprintf(out,
-                 " \"pi_x\": %d, \"pi_y\": %d, \"scrollX\": %.9g, \"scrollY\": %.9g, "
-                 "\"transitionDir\": %d,\n",
-                 pi_x, pi_y, scrollX, scrollY, transitionDir);
-    std::fprintf(out, " \"members\": [");
-    for (int i = 0; i < kPartySize; ++i) {
-        if (i > 0) std::fprintf(out, ", ");
-        WriteMember(out, i);
-    }
-    std::fprintf(out, "],\n \"enemies\": ");
-    WriteEnemies(out);
-    std::fprintf(out, ",\n \"items\": ");
-    WriteItems(out);
-    std::fprintf(out, ",\n \"projectiles\": %d,\n \"bossActive\": %d,\n \"dragon\": ",
-                 CountProjectiles(), bossActive);
-    WriteDragon(out);
-    std::fprintf(out, ",\n \"errorFlag\": %d}\n", voSystem::errorFlag);
+    WriteStageDump(out, frame);
     return std::fclose(out) == 0;
 }
 
@@ -316,7 +233,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     voSystem::SetFrameWaitSkipped(true);
-    voSystem::PostMessage(kActivateApp, 1, 0);
+    voSystem::PostMessage(WM_ACTIVATEAPP, 1, 0);
     if (!options.pad.empty()) {
         platform::ConfigureGamepads(true, false);
         if (!platform::AttachVirtualController()) {
@@ -331,7 +248,7 @@ int main(int argc, char** argv) {
         ++frame;
         for (const KeyEvent& key : options.keys) {
             if (key.frame != frame) continue;
-            voSystem::PostMessage(key.down ? kKeyDownMessage : kKeyUpMessage,
+            voSystem::PostMessage(key.down ? WM_KEYDOWN : WM_KEYUP,
                                   static_cast<uintptr_t>(key.virtualKey), key.down ? 0 : 1L << 31);
         }
         for (const PadEvent& input : options.pad) {

@@ -33,6 +33,10 @@ constexpr int kHeal[2] = {3, 5};
 
 }  // namespace
 
+void ResetItems() {
+    for (Item& item : itemTable) item = Item{};
+}
+
 bool DropItem(double x, double y) {
     int row = std::rand() % 10;
     int column = std::rand() % 10;

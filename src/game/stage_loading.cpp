@@ -115,3 +115,9 @@ void SpawnScreenEnemies() {
         }
     }
 }
+
+void ResetStageLoading() {
+    stageDataLoaded = false;
+    stageMapsLoaded = false;
+    placementReported = false;
+}

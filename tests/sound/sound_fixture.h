@@ -56,15 +56,15 @@ inline std::string FormatBody(int tag, int channels, uint32_t rate, int bits, in
 }
 
 // Sub-formats of WAVE_FORMAT_EXTENSIBLE, as their GUIDs are stored.
-const std::string pcmSubFormat("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71",
-                               16);
+const std::string kPcmSubFormat("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71",
+                                16);
 const std::string floatSubFormat("\x03\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71",
                                  16);
 
 // A WAVE_FORMAT_EXTENSIBLE format chunk: the 16 bytes, the extra size (22),
 // valid bits, channel mask and sub-format.
 inline std::string ExtensibleBody(int channels, uint32_t rate, int bits, int validBits,
-                                  const std::string& subFormat = pcmSubFormat) {
+                                  const std::string& subFormat = kPcmSubFormat) {
     std::string body = FormatBody(0xFFFE, channels, rate, bits);
     Put16(&body, 22);
     Put16(&body, static_cast<uint32_t>(validBits));
