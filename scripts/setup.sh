@@ -7,6 +7,8 @@ set -euo pipefail
 PLAY_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libx11-dev
+  # The music's General MIDI sounds: TimGM6mb, small (6 MB) yet complete, and
+  # a plain .sf2 that FluidSynth reads without the sf3 decoder.
   libfluidsynth-dev timgm6mb-soundfont
   fonts-ipafont-gothic fonts-ipafont-mincho
 )

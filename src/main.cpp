@@ -12,6 +12,7 @@
 #include "platform/joystick.h"
 #include "platform/settings.h"
 #include "platform/window.h"
+#include "stage/stage_sound.h"
 #include "system/entry.h"
 #include "system/shell.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     platform::ConfigureWindow(settings.scale, fullscreen, settings.renderer);
     platform::ConfigurePlayerKeys(settings);
     platform::ConfigureGamepads(settings.gamepad, settings.rumble);
+    SetStageAudio(settings.sound && !options.mute, settings.music && !options.mute);
 
     const int words = static_cast<int>(options.engineWords.size()) - 1;
     if (!voSystem::StartUp(words, options.engineWords.data(), true, stageGame)) return 0;

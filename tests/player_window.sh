@@ -83,11 +83,16 @@ title=$(LANG=C.UTF-8 xprop -id "$window" WM_NAME)
 [ "$title" = 'WM_NAME(COMPOUND_TEXT) = "ピコラッタ！"' ] || fail "WM_NAME: $title"
 
 # 3. Paused, F12 saves the picture undimmed as 800 x 600 PNG; the window shows
-# it dimmed, pixel for pixel at 1 x.
+# it dimmed, pixel for pixel at 1 x. First the game's picture must be there.
+for _ in $(seq 150); do
+    capture "$work/now.ppm"
+    [ "$(convert "$work/now.ppm" -format '%[fx:mean>0.05]' info:)" = 1 ] && break
+    sleep 0.2
+done
 xdotool key --window "$window" p
 xdotool key --window "$window" F12
 for _ in $(seq 600); do [ -n "$(ls "$shots" 2>/dev/null)" ] && break; sleep 0.05; done
-shot=$(ls "$shots"/picoratta-*.png 2>/dev/null | head -n1)
+shot=$(ls "$shots"/picoratta-*.png 2>/dev/null | head -n1 || true)
 [ -n "$shot" ] || fail "F12 wrote no screenshot"
 [[ $(basename "$shot") =~ ^picoratta-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "named $(basename "$shot")"
 [ "$(identify -format '%w x %h' "$shot")" = "800 x 600" ] || fail "screenshot size"

@@ -3,7 +3,13 @@
 // timeline, and writes screenshots and a state dump.
 //
 //   picoratta-run --frames N [--seed S] [--keys FILE] [--pad FILE]
-//                 [--shot FRAME:PATH]... [--dump PATH]
+//                 [--shot FRAME:PATH]... [--dump PATH] [--dump-at FRAME:PATH]...
+//                 [--audio off|sound|music|all] [--pace fast|real]
+//
+// --dump writes the state at the end, --dump-at after the given frame.
+// The run is silent unless --audio asks for the effects, the music or both;
+// --pace real waits out every frame period as the game does, so what is
+// heard keeps time with the frames (the audio tests need both).
 //
 // A shot path ending in .png is written as PNG, others as BMP.
 // Key lines are "FRAME KEY down|up"; KEY is Up, Down, Left, Right, C, V,
@@ -28,6 +34,7 @@
 #include "platform/gamepad.h"
 #include "platform/messages.h"
 #include "platform/screenshot_file.h"
+#include "stage/stage_sound.h"
 #include "system/entry.h"
 #include "system/services.h"
 #include "system/shell.h"
@@ -61,7 +68,11 @@ struct Options {
     std::vector<KeyEvent> keys;
     std::vector<PadEvent> pad;
     std::vector<Shot> shots;
+    std::vector<Shot> dumps;
     std::string dumpPath;
+    bool sound = false;
+    bool music = false;
+    bool realTime = false;
 };
 
 bool ParseLong(const char* text, long low, long high, long* value) {
@@ -161,6 +172,22 @@ bool ReadPad(const char* path, std::vector<PadEvent>* pad) {
     return good;
 }
 
+bool ParseAudio(const char* mode, Options* options) {
+    struct Mode {
+        const char* name;
+        bool sound, music;
+    };
+    constexpr Mode kModes[] = {
+        {"off", false, false}, {"sound", true, false}, {"music", false, true}, {"all", true, true}};
+    for (const Mode& m : kModes) {
+        if (std::strcmp(m.name, mode) != 0) continue;
+        options->sound = m.sound;
+        options->music = m.music;
+        return true;
+    }
+    return false;
+}
+
 bool ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -179,19 +206,27 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ReadKeys(value, &options->keys)) return false;
         } else if (option == "--pad") {
             if (!ReadPad(value, &options->pad)) return false;
-        } else if (option == "--shot") {
+        } else if (option == "--shot" || option == "--dump-at") {
             const char* colon = std::strchr(value, ':');
             std::string frameText(value, colon ? colon - value : 0);
             Shot shot;
             if (colon == nullptr || colon[1] == '\0' ||
                 !ParseLong(frameText.c_str(), 1, kMostFrames, &shot.frame)) {
-                std::fprintf(stderr, "picoratta-run: --shot wants FRAME:PATH\n");
+                std::fprintf(stderr, "picoratta-run: %s wants FRAME:PATH\n", option.c_str());
                 return false;
             }
             shot.path = colon + 1;
-            options->shots.push_back(shot);
+            (option == "--shot" ? options->shots : options->dumps).push_back(shot);
         } else if (option == "--dump") {
             options->dumpPath = value;
+        } else if (option == "--audio") {
+            if (!ParseAudio(value, options)) {
+                std::fprintf(stderr, "picoratta-run: --audio wants off, sound, music or all\n");
+                return false;
+            }
+        } else if (option == "--pace" &&
+                   (std::strcmp(value, "fast") == 0 || std::strcmp(value, "real") == 0)) {
+            options->realTime = std::strcmp(value, "real") == 0;
         } else {
             std::fprintf(stderr, "picoratta-run: bad option %s %s\n", option.c_str(), value);
             return false;
@@ -227,12 +262,13 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
     char* gameArgs[] = {argv[0], nullptr};
+    SetStageAudio(options.sound, options.music);
     if (!voSystem::StartUp(1, gameArgs, false, stageGame,
                            options.seeded ? &options.seed : nullptr)) {
         std::fprintf(stderr, "picoratta-run: the game did not start\n");
         return 1;
     }
-    voSystem::SetFrameWaitSkipped(true);
+    voSystem::SetFrameWaitSkipped(!options.realTime);
     voSystem::PostMessage(WM_ACTIVATEAPP, 1, 0);
     if (!options.pad.empty()) {
         platform::ConfigureGamepads(true, false);
@@ -263,6 +299,12 @@ int main(int argc, char** argv) {
         for (const Shot& shot : options.shots) {
             if (shot.frame == frame && !SaveShot(shot.path)) {
                 std::fprintf(stderr, "picoratta-run: screenshot %s failed\n", shot.path.c_str());
+                shotsSaved = false;
+            }
+        }
+        for (const Shot& dump : options.dumps) {
+            if (dump.frame == frame && !WriteDump(dump.path, frame)) {
+                std::fprintf(stderr, "picoratta-run: cannot write %s\n", dump.path.c_str());
                 shotsSaved = false;
             }
         }

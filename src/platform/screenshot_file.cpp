@@ -83,10 +83,8 @@ std::string ScreenshotFolder() {
 std::string SaveScreenshot() {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0;
-    if (!LastPicture(&pixels, &width, &height)) {
-        ReportOnce("no picture shown yet");
-        return {};
-    }
+    // Before the first picture there is nothing to save, and nothing wrong.
+    if (!LastPicture(&pixels, &width, &height)) return {};
     const std::string folder = ScreenshotFolder();
     if (folder.empty()) {
         ReportOnce("no home folder");
