@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "platform/gpu_view.h"
 #include "platform/pause_overlay.h"
 #include "platform/scaler.h"
 #include "platform/sdl_internal.h"
+#include "platform/window_icon.h"
 
 namespace platform {
 namespace {
@@ -355,6 +357,9 @@ bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight)
     window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               clientWidth, clientHeight, flags);
     if (!window) return false;
+    // Without its icon file the window keeps the desktop's default icon.
+    SetWindowIconFromPng(window,
+                         ResolvePath((ExecutableFolder() + kWindowIconPath).c_str()).c_str());
     clientW = clientWidth;
     clientH = clientHeight;
     if (onGpu && !OpenGpuView(window, clientW, clientH)) onGpu = false;
