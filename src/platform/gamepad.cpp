@@ -31,6 +31,12 @@ bool startAlone = false;  // Start went down without Back: a pause on release
 
 int virtualIndex = -1;
 SDL_Joystick* virtualController = nullptr;
+int virtualRumbles = 0;
+
+int SDLCALL CountRumble(void*, Uint16, Uint16) {
+    ++virtualRumbles;
+    return 0;
+}
 
 void Open(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
@@ -101,8 +107,15 @@ void RumbleGamepads() {
 bool AttachVirtualController() {
     if (virtualController) return true;
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return false;
-    virtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                             SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    SDL_VirtualJoystickDesc description{};
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.naxes = SDL_CONTROLLER_AXIS_MAX;
+    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    description.name = "picoratta virtual controller";
+    description.Rumble = CountRumble;
+    virtualRumbles = 0;
+    virtualIndex = SDL_JoystickAttachVirtualEx(&description);
     if (virtualIndex < 0) return false;
     // Button n is SDL's controller button n, axis n its axis n.
     char guid[33];
@@ -135,6 +148,10 @@ void DetachVirtualController() {
     if (virtualIndex >= 0) SDL_JoystickDetachVirtual(virtualIndex);
     virtualController = nullptr;
     virtualIndex = -1;
+}
+
+int VirtualControllerRumbles() {
+    return virtualRumbles;
 }
 
 bool SetVirtualControllerInput(const char* name, int value) {

@@ -20,5 +20,7 @@ void DetachVirtualController();
 // A button by its SDL name (a, b, back, start, dpleft, ...) or an axis
 // (leftx, lefty: -32768 to 32767); false for an unknown name.
 bool SetVirtualControllerInput(const char* name, int value);
+// How often the virtual controller was asked to rumble since it was attached.
+int VirtualControllerRumbles();
 
 }  // namespace platform

@@ -123,4 +123,12 @@ TEST_F(Gamepad, StartPausesAndBackWithStartHeldASecondIsEscape) {
     EXPECT_FALSE(platform::TakePauseRequest());  // Start of the pair is no pause
 }
 
+TEST_F(Gamepad, RumblesOnlyWhenTheSettingAllows) {
+    platform::RumbleGamepads();
+    EXPECT_EQ(platform::VirtualControllerRumbles(), 1);
+    platform::ConfigureGamepads(true, false);
+    platform::RumbleGamepads();
+    EXPECT_EQ(platform::VirtualControllerRumbles(), 1);
+}
+
 }  // namespace
