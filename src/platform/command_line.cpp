@@ -49,7 +49,7 @@ void PrintUsage(std::FILE* to) {
 int ParseCommandLine(int argc, char** argv, LaunchOptions* options) {
     *options = {};
     opterr = 0;
-    optind = 1;
+    optind = 0;  // 0, not 1: glibc starts afresh, permutation state and all
     int code;
     while ((code = getopt_long(argc, argv, "", kOptions, nullptr)) != -1) {
         switch (code) {
