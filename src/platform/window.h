@@ -9,6 +9,9 @@ namespace platform {
 // screen, captioned with the CP932 title; false when it cannot be made.
 bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight);
 void DestroyMainWindow();
+// The window is then made by SDL's dummy video driver: for tools that draw
+// without a screen. Call before CreateMainWindow.
+void UseOffscreenWindow();
 bool HasMainWindow();
 
 // Copies one whole client-sized picture into the window and shows it.

@@ -1,0 +1,52 @@
+// The frame runner's command line and loop, shared by picoratta-run and the
+// demos: N frame passes without waiting out the frame period, input from a
+// scripted timeline, screenshots at chosen frames.
+//
+//   --frames N  --shot FRAME:PATH (repeatable)  --keys FILE  --seed S
+//
+// Script lines are "FRAME KEY down|up", "FRAME Mouse X Y" or
+// "FRAME LButton|RButton down|up|double"; KEY is a letter, a digit, a name
+// (Up Down Left Right Escape Space Return Tab Plus Minus PageUp PageDown
+// Home End F1 to F12) or a virtual-key number. Each becomes the message the
+// window would send, queued before that frame's pass. Frames count from 1;
+// '#' starts a comment line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace voSystem {
+
+struct ScriptedInput {
+    long frame;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+struct Screenshot {
+    long frame;
+    std::string path;  // as given: relative to the working folder, or absolute
+};
+
+struct HeadlessRun {
+    long frames = 0;
+    bool seeded = false;
+    uint32_t seed = 0;
+    std::vector<ScriptedInput> input;
+    std::vector<Screenshot> shots;
+};
+
+// Takes "--option value" pairs into run; an option it does not know goes to
+// other(option, value), which gives false to refuse it. A bad option or
+// script gets one line on stderr, prefixed with the program's name.
+bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* run,
+                     const std::function<bool(const std::string&, const char*)>& other);
+
+// After start-up: runs the frames, posting the scripted input and writing the
+// screenshots. Gives the frames that ran; *shotsSaved false when one failed.
+long RunFrames(const char* program, const HeadlessRun& run, bool* shotsSaved);
+
+}  // namespace voSystem
