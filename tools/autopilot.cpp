@@ -21,17 +21,18 @@
 #include <string>
 #include <vector>
 
+#include "actors/dragon.h"
 #include "actors/enemy_a.h"
 #include "actors/enemy_b.h"
 #include "actors/enemy_c.h"
 #include "actors/enemy_d.h"
+#include "actors/hero.h"
+#include "actors/items.h"
 #include "actors/party.h"
+#include "actors/screen_change.h"
+#include "game/stage_frame.h"
 #include "stage/camera.h"
-#include "stage/dragon.h"
-#include "stage/hero.h"
-#include "stage/items.h"
 #include "stage/stage_files.h"
-#include "stage/stage_frame.h"
 #include "stage/truncate.h"
 #include "system/entry.h"
 #include "system/frame_clock.h"
@@ -308,7 +309,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     char* gameArgs[] = {argv[0], nullptr};
-    if (!voSystem::StartUp(1, gameArgs, false, &seed)) return 1;
+    if (!voSystem::StartUp(1, gameArgs, false, stageGame, &seed)) return 1;
     voSystem::SetFrameWaitSkipped(true);
     voSystem::PostMessage(kActivateApp, 1, 0);
 

@@ -11,17 +11,18 @@
 #include <cstdio>
 #include <string>
 
+#include "actors/dragon.h"
 #include "actors/enemy_a.h"
 #include "actors/enemy_b.h"
 #include "actors/enemy_c.h"
 #include "actors/enemy_d.h"
+#include "actors/hero.h"
+#include "actors/items.h"
 #include "actors/party.h"
+#include "actors/projectiles.h"
+#include "actors/screen_change.h"
+#include "game/stage_frame.h"
 #include "stage/camera.h"
-#include "stage/dragon.h"
-#include "stage/hero.h"
-#include "stage/items.h"
-#include "stage/projectiles.h"
-#include "stage/stage_frame.h"
 #include "system/entry.h"
 #include "system/error_box.h"
 #include "system/headless_run.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     };
     if (!voSystem::ParseRunOptions(argc, argv, program, &run, dumpOption)) return 2;
     char* gameArgs[] = {argv[0], nullptr};
-    if (!voSystem::StartUp(1, gameArgs, false, run.seeded ? &run.seed : nullptr)) {
+    if (!voSystem::StartUp(1, gameArgs, false, stageGame, run.seeded ? &run.seed : nullptr)) {
         std::fprintf(stderr, "%s: the game did not start\n", program);
         return 1;
     }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "actors/heading.h"
-#include "stage/hero.h"
+#include "actors/hero.h"
+#include "stage/heading.h"
 #include "text/fonts.h"
 
 EnemyA enemyTableA[kEnemyRecords];

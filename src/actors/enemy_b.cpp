@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "actors/heading.h"
-#include "stage/hero.h"
-#include "stage/projectiles.h"
+#include "actors/hero.h"
+#include "actors/projectiles.h"
+#include "stage/heading.h"
 
 EnemyB enemyTableB[kEnemyRecords];
 

@@ -1,10 +1,6 @@
 #include "actors/enemy_common.h"
 
-#include "actors/enemy_a.h"
-#include "actors/enemy_b.h"
-#include "actors/enemy_c.h"
-#include "actors/enemy_d.h"
-#include "actors/heading.h"
+#include "stage/heading.h"
 #include "stage/stage_files.h"
 #include "stage/truncate.h"
 
@@ -55,18 +51,4 @@ int EnemyRowFacing(float heading) {
             return 3;
     }
     return 0;
-}
-
-// Placement codes 5 to 8 in kind order A, B, C, D.
-void RegisterEnemySpawners() {
-    enemySpawners[0] = SpawnEnemyA;
-    enemySpawners[1] = SpawnEnemyB;
-    enemySpawners[2] = SpawnEnemyC;
-    enemySpawners[3] = SpawnEnemyD;
-}
-
-// Asked by the party for each member's next position, kinds A, B, C, D.
-int EnemyContactSum(float x, float y, int m) {
-    return EnemyTouchesMemberA(x, y, m) + EnemyTouchesMemberB(x, y, m) +
-           EnemyTouchesMemberC(x, y, m) + EnemyTouchesMemberD(x, y, m);
 }

@@ -8,9 +8,9 @@
 
 #include <cmath>
 
+#include "actors/items.h"
 #include "actors/party.h"
 #include "stage/camera.h"
-#include "stage/items.h"
 #include "stage/sprite_list.h"
 #include "system/frame_clock.h"
 

@@ -1,7 +1,7 @@
 #include "actors/enemy_d.h"
 
-#include "actors/heading.h"
-#include "stage/hero.h"
+#include "actors/hero.h"
+#include "stage/heading.h"
 
 EnemyD enemyTableD[kEnemyRecords];
 

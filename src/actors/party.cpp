@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "actors/heading.h"
+#include "actors/enemy_a.h"
+#include "actors/enemy_b.h"
+#include "actors/enemy_c.h"
+#include "actors/enemy_d.h"
+#include "actors/hero.h"
 #include "draw/draw.h"
 #include "stage/camera.h"
-#include "stage/hero.h"
+#include "stage/heading.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
@@ -351,6 +355,12 @@ void TakeNearestFreePlace(int i) {
         taken[n++] = formationSlot[j];
     }
     formationSlot[i] = ChooseFormationSlot(taken[0], taken[1], n, members[i].x, members[i].y);
+}
+
+// How many enemies touch member m at window position (x, y): kinds A, B, C, D.
+int EnemyContactSum(float x, float y, int m) {
+    return EnemyTouchesMemberA(x, y, m) + EnemyTouchesMemberB(x, y, m) +
+           EnemyTouchesMemberC(x, y, m) + EnemyTouchesMemberD(x, y, m);
 }
 
 template <int I>

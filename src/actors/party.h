@@ -83,7 +83,3 @@ extern const MemberHitTestFn memberHitTests[kPartySize];
 // An enemy attack or projectile on member i from direction angle (radians,
 // from the member toward the attacker); costs the hero one hit point.
 void MemberTakeHit(int i, float angle);
-
-// How many enemies touch member m at window position (x, y): the sum of the
-// enemy kinds' EnemyTouchesMember, A, B, C, D.
-int EnemyContactSum(float x, float y, int m);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/blitters.h"
 #include "draw/display.h"
 #include "draw/pixel_tables.h"
 #include "draw/sprites.h"
@@ -43,7 +44,7 @@ void ClippedBlit(platform::Surface* destination, int x, int y, int id, int left,
         y = c.top;
     }
     if (right < left || bottom < top) return;
-    if (!platform::Blit(destination, x, y, source, {left, top, right, bottom}, keyed) &&
+    if (!Blit(destination, x, y, source, {left, top, right, bottom}, keyed) &&
         (platform::IsLost(destination) || platform::IsLost(source))) {
         RestoreAll();
     }
@@ -68,15 +69,15 @@ void AdvanceScroll(float* scroll, float speed, int height) {
 
 void FillBack(int left, int top, int right, int bottom, uint32_t value) {
     if (backSurface == nullptr) return;
-    platform::Fill(backSurface, {left, top, right, bottom}, value);
+    Fill(backSurface, {left, top, right, bottom}, value);
 }
 
 void Stretched(int x, int y, int id, int left, int top, int right, int bottom, int width,
                int height, bool keyed) {
     platform::Surface* source = ObjectSurface(id);
     if (backSurface == nullptr || source == nullptr) return;
-    if (!platform::StretchBlit(backSurface, {x, y, x + width, y + height}, source,
-                               {left, top, right, bottom}, keyed) &&
+    if (!StretchBlit(backSurface, {x, y, x + width, y + height}, source, {left, top, right, bottom},
+                     keyed) &&
         (platform::IsLost(backSurface) || platform::IsLost(source))) {
         RestoreAll();
     }
@@ -265,7 +266,7 @@ void InvertRect(int left, int top, int right, int bottom) {
 void GrabScreen(int id, int left, int top, int right, int bottom) {
     platform::Surface* target = ObjectSurface(id);
     if (backSurface == nullptr || target == nullptr) return;
-    if (!platform::Blit(target, 0, 0, backSurface, {left, top, right, bottom}, false) &&
+    if (!Blit(target, 0, 0, backSurface, {left, top, right, bottom}, false) &&
         (platform::IsLost(target) || platform::IsLost(backSurface))) {
         RestoreAll();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/blitters.h"
 #include "draw/bmp_file.h"
 #include "draw/display.h"
 #include "draw/pixel_tables.h"
@@ -206,7 +207,7 @@ int FillFromEntry(int id, const Entry& entry, const std::string& name, const cha
     bool copied = false;
     for (int attempt = 0; attempt < kCopyAttempts && !copied; ++attempt) {
         platform::Surface* target = objectTable[id].surface;
-        copied = platform::Blit(target, 0, 0, temp, {0, 0, entry.width, entry.height}, false);
+        copied = Blit(target, 0, 0, temp, {0, 0, entry.width, entry.height}, false);
         if (!copied && platform::IsLost(target)) RestoreAll();
     }
     platform::ReleaseSurface(temp);

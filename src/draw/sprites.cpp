@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/blitters.h"
 #include "draw/display.h"
 #include "draw/pack.h"
 #include "platform/files.h"
@@ -224,12 +225,12 @@ int CopyBitmapToSurface(platform::Surface* surface, const platform::Surface* bit
     if (surface == nullptr || bitmap == nullptr) return -1;
     if (platform::IsLost(surface)) platform::Restore(surface);
     if (surface->width == bitmap->width && surface->height == bitmap->height) {
-        platform::Blit(surface, 0, 0, const_cast<platform::Surface*>(bitmap),
-                       {0, 0, bitmap->width, bitmap->height}, false);
+        Blit(surface, 0, 0, const_cast<platform::Surface*>(bitmap),
+             {0, 0, bitmap->width, bitmap->height}, false);
     } else {
-        platform::StretchBlit(surface, {0, 0, surface->width, surface->height},
-                              const_cast<platform::Surface*>(bitmap),
-                              {0, 0, bitmap->width, bitmap->height}, false);
+        StretchBlit(surface, {0, 0, surface->width, surface->height},
+                    const_cast<platform::Surface*>(bitmap), {0, 0, bitmap->width, bitmap->height},
+                    false);
     }
     return 0;
 }

@@ -1,8 +1,7 @@
 // Software surfaces in the display's pixel format: the memory every picture,
-// the back buffer and the text live in. Plain rectangle copies, colour-keyed
-// copies, fills and nearest-neighbour stretches; a lost flag with restore for
-// the engine's repair path. Nothing here draws outside a surface's memory: an
-// operation whose rectangles do not fit is refused and reports false.
+// the back buffer and the text live in. Creation, locking, colour keys, pixel
+// access, BMP decoding, and a lost flag with restore for the engine's repair
+// path; the copies between surfaces are draw/blitters.h.
 #pragma once
 
 #include <cstddef>
@@ -88,19 +87,6 @@ void MarkWritten(Surface* surface);
 
 void SetColorKey(Surface* surface, uint32_t low, uint32_t high);
 void ClearColorKey(Surface* surface);
-
-// Copies src's rectangle to (x, y) in dst. keyed skips the key colour range.
-// False when either surface is lost or a rectangle is not inside its surface.
-bool Blit(Surface* dst, int x, int y, Surface* src, const SurfaceRect& srcRect, bool keyed);
-// Nearest-neighbour stretch of srcRect onto dstRect, both inside their surfaces.
-bool StretchBlit(Surface* dst, const SurfaceRect& dstRect, Surface* src, const SurfaceRect& srcRect,
-                 bool keyed);
-bool Fill(Surface* dst, const SurfaceRect& rect, uint32_t color);
-
-// Plain reference versions of the fast copies, for tests.
-void BlitReference(Surface* dst, int x, int y, Surface* src, const SurfaceRect& srcRect,
-                   bool keyed);
-void FillReference(Surface* dst, const SurfaceRect& rect, uint32_t color);
 
 // Loss: tests set it; Restore clears it and the contents (zero-filled).
 void SetLost(Surface* surface, bool lost);

@@ -2,8 +2,6 @@
 
 #include "draw/draw.h"
 #include "stage/camera.h"
-#include "stage/dragon.h"
-#include "stage/projectiles.h"
 #include "stage/stage_assets.h"
 #include "stage/truncate.h"
 
@@ -65,12 +63,8 @@ void SortSpriteList() {
 
 void DrawSpriteList() {
     SortSpriteList();
-    DrawDragonRear();
     for (const SpriteEntry& entry : spriteList) {
         if (entry.kind != kSpriteFree) DrawEntry(entry);
     }
-    // Missiles fly over every actor, under the dragon's head.
-    UpdateProjectiles();
-    DrawDragonFront();
     for (SpriteEntry& entry : spriteList) entry.kind = kSpriteFree;
 }

@@ -30,6 +30,5 @@ extern SpriteEntry spriteList[kSpriteListSize];
 void AddSprite(int kind, float x, float y, float depth, int column, int row);
 // Selection sort of the used entries by depth, as DrawSpriteList does it.
 void SortSpriteList();
-// Sorts, draws the dragon's rear, the sprites, the projectiles and the
-// dragon's front, then empties the list.
+// Sorts the entries, draws them and empties the list.
 void DrawSpriteList();

@@ -1,6 +1,6 @@
-// The stage's four number files: the three map layers over the whole world,
-// the start and boss screens, and the dispatch of placement codes to the
-// actors' spawners.
+// The stage's number files as the world holds them: the three map layers
+// over the whole world, the start and boss screens, the reader of the files
+// and the one terrain test.
 #pragma once
 
 constexpr int kMapRows = 216;     // 3 screens of 72 tile rows
@@ -21,23 +21,6 @@ extern int stageData[4];
 inline int BossScreen() {
     return stageData[2];
 }
-
-// Reads stagedata.txt on the first call and puts the view on the start screen.
-void LoadStageData();
-// Sets the hero's hit points, reads the three layers (placing the hero and the
-// party as their codes are read) and prerenders the background; first call only.
-void LoadStageMaps();
-// Spawns the enemies placed on screen (pi_x, pi_y) into records 0, 1, ... of
-// their kinds. Called whenever a screen change ends.
-void SpawnScreenEnemies();
-
-// Enemy spawners for placement codes 5 to 8 (kinds A, B, C, D): record index
-// and the placement's (8 * column, 8 * row). An empty slot spawns nothing.
-using EnemySpawner = void (*)(int index, float x, float y);
-extern EnemySpawner enemySpawners[4];
-// Fills enemySpawners; defined by the enemy kinds, called by the stage frame
-// once, on its first frame, before either loader.
-void RegisterEnemySpawners();
 
 // The one terrain reader. (px, py) is a pixel of the map (stage pixel minus
 // the play field's (16, 12) offset). Outside the map the answer is

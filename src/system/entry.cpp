@@ -7,7 +7,6 @@
 #include "platform/instance.h"
 #include "platform/joystick.h"
 #include "platform/window.h"
-#include "stage/stage_frame.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
 #include "system/services.h"
@@ -20,8 +19,9 @@ bool quitTaken = false;
 
 }  // namespace
 
-bool StartUp(int argc, char** argv, bool singleInstance, const uint32_t* seed) {
+bool StartUp(int argc, char** argv, bool singleInstance, const Game& handed, const uint32_t* seed) {
     InitState();
+    game = handed;
     quitTaken = false;
     if (singleInstance && !CheckInstance(title)) return false;
     CopyCommandLine(argc, argv);
@@ -40,7 +40,7 @@ bool StartUp(int argc, char** argv, bool singleInstance, const uint32_t* seed) {
     WindowProc(WM_MOVE, 0, MakeLParam(x, y));
     std::srand(seed ? *seed : static_cast<uint32_t>(std::time(nullptr)));
     EnableIme(0);
-    LoadStageAssets();
+    game.Load();
     ResetFrameClock();
     return true;
 }
@@ -63,8 +63,8 @@ bool RunMessagesThenFramePass() {
     return true;
 }
 
-int RunProgram(int argc, char** argv) {
-    if (!StartUp(argc, argv, true)) return 0;
+int RunProgram(int argc, char** argv, const Game& handed) {
+    if (!StartUp(argc, argv, true, handed)) return 0;
     while (RunMessagesThenFramePass()) {
     }
     platform::ClosePads();

@@ -11,7 +11,6 @@
 #include "platform/window.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
-#include "stage/stage_frame.h"
 #include "system/error_box.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
@@ -31,6 +30,7 @@ int32_t Scene, previousScene, nextScene, sceneChanged, paused;
 int32_t blinkOn;
 uint32_t blinkDeadline;
 int32_t imeEnabled;
+Game game;
 
 namespace {
 
@@ -182,7 +182,7 @@ void FramePass() {
             voDraw::Present();
             if (voDraw::fadeDirection == 0) Scene = nextScene;
         } else if (Scene == 1) {
-            StageFrame();
+            game.Frame();
             FrameWait();
         }
     }
@@ -204,6 +204,7 @@ void FramePass() {
 int Shutdown() {
     if (shutdownDone) return 1;
     shutdownDone = true;
+    if (game.Release) game.Release();
     ReleaseCursor();
     FreeFontList();
     voSound::Release();

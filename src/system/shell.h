@@ -28,7 +28,16 @@ extern int32_t blinkOn;
 extern uint32_t blinkDeadline;
 extern int32_t imeEnabled;
 
-// Every shell global to its start value.
+// What the engine runs: the game's own functions, handed over at start-up.
+// Load and Frame are required.
+struct Game {
+    void (*Load)();     // once the window is up: pictures, first scene
+    void (*Frame)();    // one frame, while the scene is the game's (scene 1)
+    void (*Release)();  // at shutdown, before sound and display go; may be null
+};
+extern Game game;  // the game StartUp was handed
+
+// Every shell global to its start value (the game handed over stays).
 void InitState();
 // 1 may run, 0 another copy runs (and has been asked to come to the front).
 int CheckInstance(const char* cp932Title);

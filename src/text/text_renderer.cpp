@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draw/blitters.h"
 #include "draw/draw.h"
 #include "platform/cp932.h"
 #include "platform/surface.h"
@@ -238,7 +239,7 @@ namespace voDraw {
 
 void ClearObject(int id) {
     platform::Surface* surface = ObjectSurface(id);
-    if (surface) platform::Fill(surface, {0, 0, surface->width, surface->height}, 0);
+    if (surface) voDraw::Fill(surface, {0, 0, surface->width, surface->height}, 0);
 }
 
 }  // namespace voDraw

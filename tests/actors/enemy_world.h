@@ -3,16 +3,16 @@
 // corner, the party gone, open terrain and a fixed 1/60-second frame.
 #pragma once
 
+#include "actors/dragon.h"
 #include "actors/enemy_a.h"
 #include "actors/enemy_b.h"
 #include "actors/enemy_c.h"
 #include "actors/enemy_d.h"
+#include "actors/hero.h"
+#include "actors/items.h"
 #include "actors/party.h"
+#include "actors/projectiles.h"
 #include "stage/camera.h"
-#include "stage/dragon.h"
-#include "stage/hero.h"
-#include "stage/items.h"
-#include "stage/projectiles.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_files.h"
 #include "system/frame_clock.h"

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "draw/blitters.h"
 #include "draw/display_fixture.h"
 #include "system/frame_clock.h"
 
@@ -121,12 +122,12 @@ TEST_F(Effects, TableMembersMatchTheirFormulas) {
 
 TEST_F(Effects, EdgeValuesOfTheLightMembers) {
     const int id = voDraw::CreateObject(4, 4, 2);
-    platform::Fill(voDraw::ObjectSurface(id), {0, 0, 4, 4}, kWhite);
+    voDraw::Fill(voDraw::ObjectSurface(id), {0, 0, 4, 4}, kWhite);
     voDraw::ClearWhite();
     ASSERT_EQ(voDraw::AddDraw(0, 0, id, 0, 0, 4, 4), 1);
     // 31 in every 5-bit channel; green's sixth bit does not survive the tables.
     EXPECT_EQ(Back(1, 1), Rgb5(31, 31, 31));
-    platform::Fill(voDraw::ObjectSurface(id), {0, 0, 4, 4}, 0xF800);  // a red-31 mask
+    voDraw::Fill(voDraw::ObjectSurface(id), {0, 0, 4, 4}, 0xF800);  // a red-31 mask
     ASSERT_EQ(voDraw::SubtractDraw(0, 0, id, 0, 0, 4, 4), 1);
     EXPECT_EQ(Back(1, 1), 0u);
     // Crossfade 31 is the source, 0 the destination.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/blitters.h"
 #include "draw/draw.h"
 #include "draw/primitives.h"
 #include "platform/clock.h"
@@ -108,7 +109,7 @@ TEST_P(Primitives, PolygonFillStyles) {
         bool gapsFilled;
     } cases[] = {{0, false, false}, {1, true, true}, {2, true, false}, {7, true, true}};
     for (const Case& c : cases) {
-        platform::Fill(voDraw::backSurface, {0, 0, 800, 600}, PixelOf(0x404040));  // underneath
+        voDraw::Fill(voDraw::backSurface, {0, 0, 800, 600}, PixelOf(0x404040));  // underneath
         voDraw::DrawPolygon(square, 4, 0xFFFFFF, 0x0000FF, 1, c.style);
         EXPECT_EQ(At(100, 116), PixelOf(0xFFFFFF)) << c.style;  // the outline
         int lines = 0, gaps = 0, under = 0;

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "draw/blitters.h"
 #include "draw/bmp_builder.h"
 #include "platform/surface.h"
 
@@ -75,8 +76,8 @@ TEST(Surface, KeyedAndPlainCopiesMatchTheReference) {
                 const int x = rng() % (121 - (r.right - r.left));
                 const int y = rng() % (81 - (r.bottom - r.top));
                 const bool keyed = round % 4 != 3;
-                ASSERT_TRUE(platform::Blit(fast.get(), x, y, src.get(), r, keyed));
-                platform::BlitReference(slow.get(), x, y, src.get(), r, keyed);
+                ASSERT_TRUE(voDraw::Blit(fast.get(), x, y, src.get(), r, keyed));
+                voDraw::BlitReference(slow.get(), x, y, src.get(), r, keyed);
                 ASSERT_TRUE(SameMemory(fast.get(), slow.get()))
                     << "bpp " << f.bitsPerPixel << " kind " << kind << " round " << round;
             }
@@ -88,9 +89,9 @@ TEST(Surface, KeyRangeCoversLowToHigh) {
     auto src = Make(4, 1, k565);
     auto dst = Make(4, 1, k565);
     for (int x = 0; x < 4; ++x) platform::WritePixel(src.get(), x, 0, 10 + x);
-    platform::Fill(dst.get(), {0, 0, 4, 1}, 7);
+    voDraw::Fill(dst.get(), {0, 0, 4, 1}, 7);
     platform::SetColorKey(src.get(), 11, 12);
-    ASSERT_TRUE(platform::Blit(dst.get(), 0, 0, src.get(), {0, 0, 4, 1}, true));
+    ASSERT_TRUE(voDraw::Blit(dst.get(), 0, 0, src.get(), {0, 0, 4, 1}, true));
     EXPECT_EQ(platform::ReadPixel(dst.get(), 0, 0), 10u);
     EXPECT_EQ(platform::ReadPixel(dst.get(), 1, 0), 7u);
     EXPECT_EQ(platform::ReadPixel(dst.get(), 2, 0), 7u);
@@ -110,8 +111,8 @@ TEST(Surface, OverlappingCopyWithinOneSurfaceActsAsMemmove) {
             std::memcpy(copy->pixels, s->pixels, static_cast<size_t>(s->pitch) * s->height);
             platform::SetColorKey(copy.get(), 0, 0);
             const SurfaceRect r{10, 10, 30, 20};
-            platform::BlitReference(expected.get(), 10 + dx, 10 + dy, copy.get(), r, keyed);
-            ASSERT_TRUE(platform::Blit(s.get(), 10 + dx, 10 + dy, s.get(), r, keyed));
+            voDraw::BlitReference(expected.get(), 10 + dx, 10 + dy, copy.get(), r, keyed);
+            ASSERT_TRUE(voDraw::Blit(s.get(), 10 + dx, 10 + dy, s.get(), r, keyed));
             EXPECT_TRUE(SameMemory(s.get(), expected.get()))
                 << dx << "," << dy << " keyed " << keyed;
         }
@@ -121,7 +122,7 @@ TEST(Surface, OverlappingCopyWithinOneSurfaceActsAsMemmove) {
 TEST(Surface, RectanglesOutsideAreRefusedAndWriteNothing) {
     auto src = Make(10, 10, k565);
     auto dst = Make(20, 20, k565);
-    platform::Fill(src.get(), {0, 0, 10, 10}, 0x1234);
+    voDraw::Fill(src.get(), {0, 0, 10, 10}, 0x1234);
     const struct {
         SurfaceRect source;
         int x, y;
@@ -133,12 +134,11 @@ TEST(Surface, RectanglesOutsideAreRefusedAndWriteNothing) {
         {{5, 0, 4, 5}, 0, 0},    // inverted
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(platform::Blit(dst.get(), c.x, c.y, src.get(), c.source, false));
+        EXPECT_FALSE(voDraw::Blit(dst.get(), c.x, c.y, src.get(), c.source, false));
     }
-    EXPECT_FALSE(platform::Fill(dst.get(), {15, 15, 21, 18}, 0xFFFF));
-    EXPECT_FALSE(
-        platform::StretchBlit(dst.get(), {15, 15, 25, 18}, src.get(), {0, 0, 5, 5}, false));
-    EXPECT_FALSE(platform::StretchBlit(dst.get(), {0, 0, 8, 8}, src.get(), {0, 0, 11, 5}, false));
+    EXPECT_FALSE(voDraw::Fill(dst.get(), {15, 15, 21, 18}, 0xFFFF));
+    EXPECT_FALSE(voDraw::StretchBlit(dst.get(), {15, 15, 25, 18}, src.get(), {0, 0, 5, 5}, false));
+    EXPECT_FALSE(voDraw::StretchBlit(dst.get(), {0, 0, 8, 8}, src.get(), {0, 0, 11, 5}, false));
     auto zero = Make(20, 20, k565);
     EXPECT_TRUE(SameMemory(dst.get(), zero.get()));
 }
@@ -148,9 +148,9 @@ TEST(Surface, FillsMatchTheReference) {
         for (uint32_t colour : {0x0000u, 0xFFFFu, 0x1234u, 0x00ABCDEFu}) {
             auto fast = Make(33, 17, f);
             auto slow = Make(33, 17, f);
-            ASSERT_TRUE(platform::Fill(fast.get(), {3, 2, 30, 15}, colour));
-            platform::FillReference(slow.get(), {3, 2, 30, 15},
-                                    f.bitsPerPixel == 16 ? colour & 0xFFFF : colour);
+            ASSERT_TRUE(voDraw::Fill(fast.get(), {3, 2, 30, 15}, colour));
+            voDraw::FillReference(slow.get(), {3, 2, 30, 15},
+                                  f.bitsPerPixel == 16 ? colour & 0xFFFF : colour);
             EXPECT_TRUE(SameMemory(fast.get(), slow.get())) << std::hex << colour;
         }
     }
@@ -164,8 +164,8 @@ TEST(Surface, StretchIsNearestNeighbour) {
     platform::WritePixel(src.get(), 1, 1, 0);
     platform::SetColorKey(src.get(), 0, 0);
     auto dst = Make(5, 4, k565);
-    platform::Fill(dst.get(), {0, 0, 5, 4}, 9);
-    ASSERT_TRUE(platform::StretchBlit(dst.get(), {1, 0, 5, 4}, src.get(), {0, 0, 2, 2}, true));
+    voDraw::Fill(dst.get(), {0, 0, 5, 4}, 9);
+    ASSERT_TRUE(voDraw::StretchBlit(dst.get(), {1, 0, 5, 4}, src.get(), {0, 0, 2, 2}, true));
     const uint32_t expected[4][5] = {
         {9, 1, 1, 2, 2}, {9, 1, 1, 2, 2}, {9, 3, 3, 9, 9}, {9, 3, 3, 9, 9}};
     for (int y = 0; y < 4; ++y) {
@@ -176,14 +176,14 @@ TEST(Surface, StretchIsNearestNeighbour) {
 TEST(Surface, LostSurfaceRefusesCopiesUntilRestoredEmpty) {
     auto src = Make(8, 8, k565);
     auto dst = Make(8, 8, k565);
-    platform::Fill(src.get(), {0, 0, 8, 8}, 0x4321);
+    voDraw::Fill(src.get(), {0, 0, 8, 8}, 0x4321);
     platform::SetLost(src.get(), true);
-    EXPECT_FALSE(platform::Blit(dst.get(), 0, 0, src.get(), {0, 0, 8, 8}, false));
+    EXPECT_FALSE(voDraw::Blit(dst.get(), 0, 0, src.get(), {0, 0, 8, 8}, false));
     EXPECT_EQ(platform::ReadPixel(dst.get(), 0, 0), 0u);
     platform::Restore(src.get());
     EXPECT_FALSE(platform::IsLost(src.get()));
     EXPECT_EQ(platform::ReadPixel(src.get(), 3, 3), 0u);
-    EXPECT_TRUE(platform::Blit(dst.get(), 0, 0, src.get(), {0, 0, 8, 8}, false));
+    EXPECT_TRUE(voDraw::Blit(dst.get(), 0, 0, src.get(), {0, 0, 8, 8}, false));
 }
 
 TEST(Surface, SizesOutsideTheRangeAreRefused) {

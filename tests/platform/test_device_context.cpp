@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "draw/blitters.h"
 #include "platform/device_context.h"
 #include "platform/surface.h"
 
@@ -154,14 +155,14 @@ TEST(DeviceContextText, BoxedTextBreaksAlignsAndClips) {
     // Left, centred and right: the ink stays in the box and moves right.
     int lefts[3];
     for (int align = 0; align < 3; ++align) {
-        FillReference(c.surface, {0, 0, 300, 200}, 0);
+        voDraw::FillReference(c.surface, {0, 0, 300, 200}, 0);
         EXPECT_EQ(DrawTextBox(c.dc, 20, 10, 80, 200, text, align, true), height);
         SurfaceRect many = c.Drawn();
         EXPECT_GE(many.left, 20);
         EXPECT_LE(many.right, 80);
         EXPECT_GE(many.top, 10);
         EXPECT_LE(many.bottom, 10 + height);
-        FillReference(c.surface, {0, 0, 300, 200}, 0);
+        voDraw::FillReference(c.surface, {0, 0, 300, 200}, 0);
         EXPECT_EQ(DrawTextBox(c.dc, 20, 10, 80, 200, "abc", align, true), 12);
         SurfaceRect box = c.Drawn();
         EXPECT_GE(box.left, 20);
@@ -174,7 +175,7 @@ TEST(DeviceContextText, BoxedTextBreaksAlignsAndClips) {
     EXPECT_LT(lefts[1], lefts[2]);
 
     // A box shorter than the text clips it.
-    FillReference(c.surface, {0, 0, 300, 200}, 0);
+    voDraw::FillReference(c.surface, {0, 0, 300, 200}, 0);
     DrawTextBox(c.dc, 20, 10, 80, 30, text, 0, true);
     EXPECT_LE(c.Drawn().bottom, 30);
     EXPECT_EQ(DrawTextBox(c.dc, 20, 10, 80, 30, "", 0, false), 0);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "actors/heading.h"
+#include "stage/heading.h"
 
 TEST(HeadingTo, UsesAtanWithTheGamePiNotAtan2) {
     struct Case {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fixtures/stage_fixture.h"
 #include "stage/sprite_list.h"
-#include "stage/stage_fixture.h"
 
 TEST_F(StageTest, EqualDepthsKeepTheOrderTheSelectionSortLeaves) {
     AddSprite(kSpriteEnemyA, 0, 0, 5, 0, 0);  // entry 0

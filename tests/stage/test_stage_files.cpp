@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/stage_fixture.h"
 #include "stage/stage_files.h"
-#include "stage/stage_fixture.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "draw/present.h"
 #include "draw/wipe.h"
 #include "fake_clock.h"
+#include "game/stage_frame.h"
 #include "platform/midi.h"
 #include "platform/window.h"
 #include "shell_fixture.h"
@@ -24,7 +25,7 @@ protected:
         char name[] = "picoratta";
         char* argv[] = {name};
         const uint32_t seed = 1;
-        ASSERT_TRUE(voSystem::StartUp(1, argv, false, &seed));
+        ASSERT_TRUE(voSystem::StartUp(1, argv, false, stageGame, &seed));
         ASSERT_TRUE(platform::HasMainWindow());
         Drain();
     }
@@ -57,6 +58,42 @@ TEST_F(Shell, StartUpSetsTheWindowAndTheStage) {
     EXPECT_EQ(voSystem::Scene, 1);
     EXPECT_EQ(voSystem::frameRate, 75u);
     EXPECT_EQ(voSystem::framePeriod, 13u);
+}
+
+// A game of counters: the shell calls what it was handed, and only that.
+struct CountingGame {
+    static inline int loads, frames, releases;
+    static void Load() {
+        ++loads;
+        voSystem::Scene = 1;
+    }
+    static void Frame() { ++frames; }
+    static void Release() { ++releases; }
+};
+
+TEST_F(ShellTest, TheShellRunsTheGameItIsHanded) {
+    CountingGame::loads = CountingGame::frames = CountingGame::releases = 0;
+    const voSystem::Game counting = {CountingGame::Load, CountingGame::Frame,
+                                     CountingGame::Release};
+    char name[] = "picoratta";
+    char* argv[] = {name};
+    const uint32_t seed = 1;
+    ASSERT_TRUE(voSystem::StartUp(1, argv, false, counting, &seed));
+    voSystem::SetFrameWaitSkipped(true);
+    EXPECT_EQ(CountingGame::loads, 1);
+    EXPECT_EQ(CountingGame::frames, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(CountingGame::frames, 2);
+    voSystem::Scene = 2;  // not the game's scene: no frame of it
+    Frame();
+    EXPECT_EQ(CountingGame::frames, 2);
+    voSystem::Shutdown();
+    voSystem::Shutdown();  // the body runs once, and so does the release
+    EXPECT_EQ(CountingGame::releases, 1);
+    EXPECT_EQ(CountingGame::loads, 1);
+    voSystem::SetFrameWaitSkipped(false);
+    platform::DestroyMainWindow();
 }
 
 TEST_F(Shell, EscapeShutsDownThroughOnePostedClose) {

@@ -1,7 +1,7 @@
-#include "stage/hud.h"
+#include "game/hud.h"
 
+#include "actors/hero.h"
 #include "draw/draw.h"
-#include "stage/hero.h"
 #include "stage/stage_assets.h"
 #include "stage/truncate.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "actors/enemy_world.h"
-#include "stage/projectiles.h"
+#include "actors/projectiles.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "stage/hero.h"
+#include "actors/hero.h"
 
 #include <cmath>
 #include <initializer_list>
 
-#include "actors/heading.h"
 #include "actors/party.h"
 #include "stage/camera.h"
+#include "stage/heading.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_files.h"
 #include "stage/truncate.h"

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "actors/hero.h"
 #include "actors/party.h"
+#include "actors/screen_change.h"
+#include "fixtures/stage_fixture.h"
 #include "stage/camera.h"
-#include "stage/hero.h"
-#include "stage/stage_fixture.h"
 
 namespace {
 

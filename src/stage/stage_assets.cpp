@@ -1,61 +1,17 @@
-#include "stage/stage_frame.h"
+#include "stage/stage_assets.h"
 
-#include "actors/enemy_a.h"
-#include "actors/enemy_b.h"
-#include "actors/enemy_c.h"
-#include "actors/enemy_d.h"
-#include "actors/party.h"
 #include "draw/draw.h"
 #include "stage/camera.h"
-#include "stage/dragon.h"
-#include "stage/hero.h"
-#include "stage/hud.h"
-#include "stage/items.h"
-#include "stage/sprite_list.h"
-#include "stage/stage_assets.h"
-#include "stage/stage_files.h"
-#include "stage/truncate.h"
-#include "system/frame_clock.h"
-#include "system/shell.h"
 
 StageSheets sheets;
-int bossActive;
 
 namespace {
 
 constexpr int kVideoMemory = 1;
 constexpr int kSystemMemory = 2;
 
-bool firstFrameDone = false;
-// The boss waits for a screen change into its screen to end; the previous
-// frame's direction tells when one just did.
-int previousTransitionDir = 0;
-bool bossScreenEntered = false;
-
 int Load(const char* name) {
     return voDraw::LoadObject(name, kSystemMemory);
-}
-
-void DrawShadows() {
-    voDraw::Draw(Truncate(hero.x + 24), Truncate(hero.y + 60), sheets.shadow, 0, 0, 48, 16);
-    for (const PartyMember& m : members) {
-        voDraw::Draw(Truncate(m.x + 4), Truncate(m.y + 40), sheets.shadow, 0, 0, 48, 16);
-    }
-}
-
-// The dragon starts in the first frame after the change into its screen has
-// ended in which nobody is still gathering or carried (normally the frame in
-// which all three have just begun to regroup).
-void CheckBossTrigger() {
-    if (previousTransitionDir != 0 && transitionDir == 0) {
-        bossScreenEntered = pi_x == BossScreen() && pi_y == BossScreen();
-    }
-    previousTransitionDir = transitionDir;
-    if (!bossScreenEntered || bossActive) return;
-    for (int state : memberState) {
-        if (state == kMemberGathering || state == kMemberCarried) return;
-    }
-    bossActive = 1;
 }
 
 }  // namespace
@@ -98,31 +54,4 @@ void LoadStageAssets() {
     sheets.dragonWings[2] = Load("bmp\\boss01\\dragon_haba02.bmp");
     sheets.dragonWings[3] = Load("bmp\\boss01\\dragon_haba03.bmp");
     sheets.dragonWings[4] = Load("bmp\\boss01\\dragon_haba04.bmp");
-    voSystem::SetFrameRate(75);
-    voSystem::Scene = 1;
-    voSystem::previousScene = 0;
-}
-
-void StageFrame() {
-    voSystem::frameTime = 1.0f / 60;
-    voDraw::Clear();
-    if (!firstFrameDone) {
-        RegisterEnemySpawners();
-        firstFrameDone = true;
-    }
-    LoadStageData();
-    UpdateCamera();
-    UpdateEnemyKindB();
-    UpdateEnemyKindD();
-    UpdateEnemyKindA();
-    UpdateEnemyKindC();
-    DrawShadows();
-    UpdateItems();
-    CheckBossTrigger();
-    if (bossActive) RunDragon();
-    UpdateParty();
-    UpdateHero();
-    DrawSpriteList();
-    DrawHud();
-    voDraw::Present();
 }

@@ -1,4 +1,4 @@
-#include "actors/heading.h"
+#include "stage/heading.h"
 
 #include <cmath>
 

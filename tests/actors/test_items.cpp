@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "stage/hero.h"
-#include "stage/items.h"
-#include "stage/stage_fixture.h"
+#include "actors/hero.h"
+#include "actors/items.h"
+#include "fixtures/stage_fixture.h"
 
 TEST_F(StageTest, TheDropTableGivesFifteenSmallAndFiveLargeInAHundred) {
     std::srand(12345);

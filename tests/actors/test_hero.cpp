@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "actors/hero.h"
 #include "draw/draw.h"
-#include "stage/display.h"
-#include "stage/hero.h"
-#include "stage/stage_fixture.h"
+#include "fixtures/stage_display.h"
+#include "fixtures/stage_fixture.h"
 #include "text/fonts.h"
 
 TEST_F(StageTest, WalksInEightDirectionsAtOneHundredPixelsPerSecond) {

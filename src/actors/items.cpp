@@ -1,11 +1,11 @@
-#include "stage/items.h"
+#include "actors/items.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "actors/hero.h"
 #include "draw/draw.h"
 #include "stage/camera.h"
-#include "stage/hero.h"
 #include "stage/stage_assets.h"
 #include "stage/truncate.h"
 

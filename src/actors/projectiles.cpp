@@ -1,12 +1,12 @@
-#include "stage/projectiles.h"
+#include "actors/projectiles.h"
 
 #include <cmath>
 
-#include "actors/heading.h"
+#include "actors/hero.h"
 #include "actors/party.h"
 #include "draw/draw.h"
 #include "stage/camera.h"
-#include "stage/hero.h"
+#include "stage/heading.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
 #include "stage/truncate.h"

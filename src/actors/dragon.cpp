@@ -1,13 +1,13 @@
-#include "stage/dragon.h"
+#include "actors/dragon.h"
 
 #include <cmath>
 
-#include "actors/heading.h"
+#include "actors/hero.h"
 #include "actors/party.h"
+#include "actors/projectiles.h"
 #include "draw/draw.h"
 #include "stage/camera.h"
-#include "stage/hero.h"
-#include "stage/projectiles.h"
+#include "stage/heading.h"
 #include "stage/stage_assets.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"

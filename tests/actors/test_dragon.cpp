@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "actors/dragon.h"
 #include "actors/enemy_world.h"
-#include "stage/dragon.h"
 
 namespace {
 

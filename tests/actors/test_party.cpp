@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "actors/hero.h"
 #include "actors/party.h"
+#include "fixtures/stage_fixture.h"
 #include "stage/camera.h"
-#include "stage/hero.h"
 #include "stage/stage_files.h"
-#include "stage/stage_fixture.h"
 
 namespace {
 

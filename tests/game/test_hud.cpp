@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "actors/hero.h"
 #include "draw/draw.h"
-#include "stage/display.h"
-#include "stage/hero.h"
-#include "stage/hud.h"
+#include "fixtures/stage_display.h"
+#include "game/hud.h"
 #include "stage/stage_assets.h"
 
 namespace {

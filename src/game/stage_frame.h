@@ -1,0 +1,17 @@
+// The stage scene: its start and its frame, the one place that knows both the
+// world and the actors and fixes the order in which every part of the stage
+// is updated and drawn.
+#pragma once
+
+#include "system/shell.h"
+
+// 1 once the boss screen has been entered and the party has regrouped; never cleared.
+extern int bossActive;
+
+// Loads every picture of the stage, sets the frame rate and enters the stage scene.
+void StartStage();
+// One frame of the stage; called by the main loop while the scene is the stage.
+void StageFrame();
+
+// The stage as the engine runs it: StartStage, StageFrame, nothing to release.
+extern const voSystem::Game stageGame;
