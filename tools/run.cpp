@@ -3,12 +3,15 @@
 // timeline, and writes screenshots and a state dump.
 //
 //   picoratta-run --frames N [--seed S] [--keys FILE] [--shot FRAME:PATH]...
-//                 [--dump PATH]
+//                 [--dump PATH] [--audio off|sound|music|all] [--pace fast|real]
 //
-// The options and the script are the frame runner's (system/headless_run.h).
+// The run is silent unless --audio asks for the effects, the music or both
+// (the audio tests want them with --pace real). The other options and the
+// script are the frame runner's (system/headless_run.h).
 // The stage files come from the working folder, the pictures from this
 // executable's folder.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "actors/dragon.h"
@@ -23,6 +26,7 @@
 #include "actors/screen_change.h"
 #include "game/stage_frame.h"
 #include "stage/camera.h"
+#include "stage/stage_sound.h"
 #include "system/entry.h"
 #include "system/error_box.h"
 #include "system/headless_run.h"
@@ -106,19 +110,44 @@ bool WriteDump(const std::string& path, long frame) {
     return std::fclose(out) == 0;
 }
 
+// The stage's effects and music for --audio.
+bool ParseAudio(const char* mode, bool* sound, bool* music) {
+    struct Mode {
+        const char* name;
+        bool sound, music;
+    };
+    constexpr Mode kModes[] = {
+        {"off", false, false}, {"sound", true, false}, {"music", false, true}, {"all", true, true}};
+    for (const Mode& m : kModes) {
+        if (std::strcmp(m.name, mode) != 0) continue;
+        *sound = m.sound;
+        *music = m.music;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     constexpr char program[] = "picoratta-run";
     voSystem::HeadlessRun run;
     std::string dumpPath;
-    const auto dumpOption = [&](const std::string& option, const char* value) {
-        if (option != "--dump") return false;
-        dumpPath = value;
-        return true;
+    bool sound = false, music = false;
+    const auto stageOption = [&](const std::string& option, const char* value) {
+        using voSystem::OwnOption;
+        if (option == "--dump") {
+            dumpPath = value;
+            return OwnOption::taken;
+        }
+        if (option != "--audio") return OwnOption::unknown;
+        if (ParseAudio(value, &sound, &music)) return OwnOption::taken;
+        std::fprintf(stderr, "%s: --audio wants off, sound, music or all\n", program);
+        return OwnOption::refused;
     };
-    if (!voSystem::ParseRunOptions(argc, argv, program, &run, dumpOption)) return 2;
+    if (!voSystem::ParseRunOptions(argc, argv, program, &run, stageOption)) return 2;
     char* gameArgs[] = {argv[0], nullptr};
+    SetStageAudio(sound, music);
     if (!voSystem::StartUp(1, gameArgs, false, stageGame, run.seeded ? &run.seed : nullptr)) {
         std::fprintf(stderr, "%s: the game did not start\n", program);
         return 1;

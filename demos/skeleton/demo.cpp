@@ -89,7 +89,9 @@ int Run(int argc, char** argv, const Demo& demo) {
     const std::string program = std::string("picoratta-demo-") + demo.name;
     if (argc > 1) {
         voSystem::HeadlessRun run;
-        const auto none = [](const std::string&, const char*) { return false; };
+        const auto none = [](const std::string&, const char*) {
+            return voSystem::OwnOption::unknown;
+        };
         if (!voSystem::ParseRunOptions(argc, argv, program.c_str(), &run, none)) return 2;
         char* gameArgs[] = {argv[0], nullptr};
         if (!voSystem::StartUp(1, gameArgs, false, game, run.seeded ? &run.seed : nullptr)) {

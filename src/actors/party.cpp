@@ -15,6 +15,7 @@
 #include "stage/sprite_list.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "text/fonts.h"
@@ -284,6 +285,7 @@ void TakeHammer(int i) {
     m.animStep = 0;
     m.flightDistance = 0;
     memberState[i] = kMemberFlying;
+    PlayStageSound(StageSound::launch, m.x + kHalfCell);
     if (hit.result == 2) m.powered = 1;
     m.hammerResult = 0;
     const Launch& launch = kLaunches[d];
@@ -409,6 +411,7 @@ void CheckRegroup(int i) {
     PartyMember& m = members[i];
     float d = DistanceToHero(m);
     if (d < kJoinDistance) {
+        if (state == kMemberWaiting) PlayStageSound(StageSound::rejoin, m.x + kHalfCell);
         memberState[i] = kMemberResting;
         m.regroupTimer = 0;
     } else if (d > kJoinDistance && m.regroupTimer > 0.5f && state == kMemberResting) {
@@ -422,6 +425,8 @@ void CheckRegroup(int i) {
 void RecruitMember(int i) {
     if (i < 0 || i >= kPartySize) return;
     if (DistanceToHero(members[i]) >= kCallDistance) return;
+    if (memberState[i] == kMemberWaiting)
+        PlayStageSound(StageSound::rejoin, members[i].x + kHalfCell);
     memberState[i] = kMemberFollowing;
     TakeNearestFreePlace(i);
 }
@@ -482,6 +487,7 @@ void MemberTakeHit(int i, float angle) {
     if (m.hitFlag || state == kMemberFlying || state == kMemberGathering || state == kMemberGone) {
         return;
     }
+    PlayStageSound(StageSound::hurt, m.x + kHalfCell);
     m.hitFlag = 1;
     m.knockAngle = angle;
     m.blinkTimer = 4.0f;

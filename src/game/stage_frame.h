@@ -8,10 +8,10 @@
 // 1 once the boss screen has been entered and the party has regrouped; never cleared.
 extern int bossActive;
 
-// Loads every picture of the stage, sets the frame rate and enters the stage scene.
-void StartStage();
+// Opens the display, loads every picture of the stage and enters the stage scene.
+void LoadStageAssets();
 // One frame of the stage; called by the main loop while the scene is the stage.
 void StageFrame();
 
-// The stage as the engine runs it: StartStage, StageFrame, nothing to release.
+// The stage as the engine runs it: LoadStageAssets, StageFrame, nothing to release.
 extern const voSystem::Game stageGame;

@@ -140,6 +140,22 @@ void Render(float* stereo, uint32_t frames) {
     }
 }
 
+// FluidSynth fills its dither table from rand() when it makes its first
+// synthesizer. While one is made, rand() draws from a state of its own, so
+// the program's sequence is the same whether music plays or not.
+class SeparateRandomState {
+public:
+    SeparateRandomState() : programState_(initstate(1, state_, sizeof state_)) {}
+    ~SeparateRandomState() { setstate(programState_); }
+    SeparateRandomState(const SeparateRandomState&) = delete;
+    SeparateRandomState& operator=(const SeparateRandomState&) = delete;
+
+private:
+    static constexpr size_t kStateBytes = 128;
+    char state_[kStateBytes];
+    char* programState_;
+};
+
 // The synthesizer, made at the first open and kept; false when FluidSynth
 // cannot make one.
 bool StartSynth() {
@@ -154,6 +170,7 @@ bool StartSynth() {
         fluid_settings_setnum(settings, "synth.sample-rate", kDeviceRate);
         fluid_settings_setstr(settings, "player.timing-source", "sample");
         fluid_settings_setint(settings, "synth.lock-memory", 0);
+        SeparateRandomState separate;
         synth = new_fluid_synth(settings);
         if (synth == nullptr) return false;
         // Without a soundfont the pieces still keep time, silently.

@@ -1,5 +1,5 @@
 // The pictures the stage loads once at start-up (ObjectIds), shared by the
-// modules that draw them, and their loading.
+// modules that draw them.
 #pragma once
 
 struct StageSheets {
@@ -23,7 +23,3 @@ struct StageSheets {
 };
 
 extern StageSheets sheets;
-
-// Opens the display and loads every picture of the stage, the background's
-// included, in the order that gives each its ObjectId.
-void LoadStageAssets();

@@ -131,7 +131,7 @@ bool SaveShot(const std::string& path) {
 }  // namespace
 
 bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* run,
-                     const std::function<bool(const std::string&, const char*)>& other) {
+                     const std::function<OwnOption(const std::string&, const char*)>& own) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc) {
@@ -145,6 +145,9 @@ bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* ru
         } else if (option == "--seed" && ParseLong(value, 0, UINT32_MAX, &number)) {
             run->seeded = true;
             run->seed = static_cast<uint32_t>(number);
+        } else if (option == "--pace" &&
+                   (std::strcmp(value, "fast") == 0 || std::strcmp(value, "real") == 0)) {
+            run->realPace = std::strcmp(value, "real") == 0;
         } else if (option == "--keys") {
             if (!ReadScript(program, value, &run->input)) return false;
         } else if (option == "--shot") {
@@ -158,16 +161,19 @@ bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* ru
             }
             shot.path = colon + 1;
             run->shots.push_back(shot);
-        } else if (!other(option, value)) {
-            std::fprintf(stderr, "%s: bad option %s %s\n", program, option.c_str(), value);
-            return false;
+        } else {
+            const OwnOption taken = own(option, value);
+            if (taken == OwnOption::unknown) {
+                std::fprintf(stderr, "%s: bad option %s %s\n", program, option.c_str(), value);
+            }
+            if (taken != OwnOption::taken) return false;
         }
     }
     return true;
 }
 
 long RunFrames(const char* program, const HeadlessRun& run, bool* shotsSaved) {
-    SetFrameWaitSkipped(true);
+    SetFrameWaitSkipped(!run.realPace);
     PostMessage(WM_ACTIVATEAPP, 1, 0);
     *shotsSaved = true;
     long frame = 0;

@@ -3,6 +3,10 @@
 // scripted timeline, screenshots at chosen frames.
 //
 //   --frames N  --shot FRAME:PATH (repeatable)  --keys FILE  --seed S
+//   --pace fast|real
+//
+// --pace real waits out every frame period as the game does, so that what is
+// heard keeps time with the frames.
 //
 // Script lines are "FRAME KEY down|up", "FRAME Mouse X Y" or
 // "FRAME LButton|RButton down|up|double"; KEY is a letter, a digit, a name
@@ -35,17 +39,22 @@ struct HeadlessRun {
     long frames = 0;
     bool seeded = false;
     uint32_t seed = 0;
+    bool realPace = false;
     std::vector<ScriptedInput> input;
     std::vector<Screenshot> shots;
 };
 
-// Takes "--option value" pairs into run; an option it does not know goes to
-// other(option, value), which gives false to refuse it. A bad option or
-// script gets one line on stderr, prefixed with the program's name.
-bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* run,
-                     const std::function<bool(const std::string&, const char*)>& other);
+// What a program's own option handler made of an option the runner does
+// not know: taken, not one of its own, or refused with its own message.
+enum class OwnOption { taken, unknown, refused };
 
-// After start-up: runs the frames, posting the scripted input and writing the
+// Takes "--option value" pairs into run; an option it does not know goes to
+// own(option, value). A bad option or script gets one line on stderr,
+// prefixed with the program's name.
+bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* run,
+                     const std::function<OwnOption(const std::string&, const char*)>& own);
+
+// After start-up: runs the frames at the pace asked for, posting the scripted input and writing the
 // screenshots. Gives the frames that ran; *shotsSaved false when one failed.
 long RunFrames(const char* program, const HeadlessRun& run, bool* shotsSaved);
 
