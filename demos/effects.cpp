@@ -46,8 +46,8 @@ float Wave(long frame, float period) {
 void Tunnel(float path, long frame) {
     if (tunnelPath != static_cast<int>(path)) {
         tunnelPath = static_cast<int>(path);
-        voDraw::BuildTunnelTable(640, 368, kTunnelWidth, kTunnelHeight, -1, -1, -1, tunnelPath,
-                                 0, 0);
+        voDraw::BuildTunnelTable(640, 368, kTunnelWidth, kTunnelHeight, -1, -1, -1, tunnelPath, 0,
+                                 0);
     }
     voDraw::TunnelDraw(kEffectX - 70, kTop, static_cast<int>(frame * 2),
                        static_cast<int>(frame * 3), art.chips);
@@ -138,8 +138,8 @@ void Load() {
 // The members that work on the back buffer itself get the picture first.
 bool WorksInPlace(const Effect& e) {
     const std::string name = e.name;
-    return name == "DisplaceDraw" || name == "MosaicCircle" || name == "NoiseDraw" || name == "NoiseDrawRGB" ||
-           name == "Zoom2" || name == "Zoom4";
+    return name == "DisplaceDraw" || name == "MosaicCircle" || name == "NoiseDraw" ||
+           name == "NoiseDrawRGB" || name == "Zoom2" || name == "Zoom4";
 }
 
 void Frame() {

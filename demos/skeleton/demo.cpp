@@ -61,16 +61,19 @@ void Load() {
     voSystem::previousScene = 0;
 }
 
+// Drawn over the whole screen whatever the clip window is.
 void HintBar() {
+    const voDraw::Rect clip = voDraw::clipWindow;
+    voDraw::SetClipWindow(0, 0, kWidth, kHeight);
     voDraw::FillBlack(0, kHeight - kHintBarHeight, kWidth, kHeight);
     voDraw::FillPixel(0, kHeight - kHintBarHeight, kWidth, kHeight - kHintBarHeight + 1, 0x7BEF);
     Text(8, kHeight - kHintBarHeight + 4, running->hint, 14, 0xE0E0E0);
+    voDraw::clipWindow = clip;
 }
 
 void Frame() {
     voSystem::frameTime = kFrameSeconds;
     for (int key = 1; key < kKeys; ++key) PollKey(key, &latches[key]);
-    if (Pushed(VK_ESCAPE)) voSystem::PostMessage(WM_CLOSE, 0, 0);
     running->frame();
     HintBar();
     voDraw::Present();
@@ -159,9 +162,12 @@ void Text(int x, int y, const std::string& utf8, int height, unsigned color) {
 }
 
 void Title(const std::string& utf8, const std::string& detail) {
+    const voDraw::Rect clip = voDraw::clipWindow;
+    voDraw::SetClipWindow(0, 0, kWidth, kHeight);
     voDraw::BlendRect(0, 0, kWidth, detail.empty() ? 34 : 56, 0);
     Text(12, 6, utf8, 22, 0xFFFFFF);
     if (!detail.empty()) Text(12, 34, detail, 15, 0x80E0FF);
+    voDraw::clipWindow = clip;
 }
 
 void Backdrop() {

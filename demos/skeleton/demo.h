@@ -1,7 +1,8 @@
 // The skeleton every demo stands on. A demo hands the engine's shell its own
 // load and frame functions through the skeleton, which opens the 800 × 600
-// display, polls the keys, ends each frame with the demo's one-line hint bar
-// and quits on Escape. With the frame runner's options (--frames N,
+// display, polls the keys and ends each frame with the demo's one-line hint
+// bar; Escape quits, as in every program on the engine. With the frame runner's options (--frames
+// N,
 // --shot FRAME:PATH, --keys FILE) the demo runs headless: N frames without
 // waiting, screenshots at the frames asked for, then exit 0.
 #pragma once
@@ -42,7 +43,8 @@ std::string Cp932(const std::string& utf8);
 // A line of text in "標準ゴシック" at (x, y), colour 0x00BBGGRR, over a
 // one-pixel shadow.
 void Text(int x, int y, const std::string& utf8, int height = 16, unsigned color = 0xFFFFFF);
-// The page's title and a line of detail below it.
+// The page's title and a line of detail below it, over the whole screen
+// whatever the clip window.
 void Title(const std::string& utf8, const std::string& detail = "");
 
 // Pictures the demos share, loaded by the skeleton: the game's own art.
