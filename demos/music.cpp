@@ -79,7 +79,10 @@ void Frame() {
         playing >= 0 ? static_cast<float>(demo::Frames() - startedAt) / kFramesPerSecond : 0;
     char state[160];
     std::snprintf(state, sizeof state, "midiOpen %d   midiRepeat %d   midiEnded %d   mode %s",
-                  midiOpen, midiRepeat, midiEnded, MidiStatusStopped() ? "stopped" : "playing");
+                  midiOpen, midiRepeat, midiEnded,
+                  !midiOpen             ? "closed"
+                  : MidiStatusStopped() ? "stopped"
+                                        : "playing");
     demo::Text(60, 360, state, 17, 0xFFE080);
     std::snprintf(state, sizeof state, "MidiPlay gave %d; %.1f s since it started", lastResult,
                   static_cast<double>(seconds));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 #include "draw/draw.h"
 #include "platform/messages.h"
@@ -40,10 +41,11 @@ Sound sounds[] = {
     {"chirp", "demo\\wav\\chirp.wav", 4, '2', "play; again to overlap (4 mix buffers)"},
     {"drum", "demo\\wav\\drum.wav", 3, '3', "play; again to overlap (3 mix buffers)"},
     {"hum", "demo\\wav\\hum.wav", 1, '4', "loop on / off; P pauses it"},
-    {"tune", "TUNE.WAV", 1, '5', "stream from demo\\sounds.pak on / off"},
+    {"tune", "TUNE.WAV", 1, '5', "stream from demo/sounds.pak on / off"},
 };
 constexpr int kHum = 3, kTune = 4;
 int selected = 0;
+std::string lastAction = "nothing played yet";
 int echoing = -1;  // the sound whose echo runs, and how
 bool sweeping = false;
 
@@ -67,9 +69,11 @@ void Trigger(int index) {
         } else {
             voSound::Stop(s.id, kEveryBuffer);
         }
+        lastAction = std::string(s.looping ? "PlayLoop " : "Stop ") + s.name;
         return;
     }
     voSound::Play(s.id, kEveryBuffer);
+    lastAction = std::string("Play ") + s.name + " on its next mix buffer";
 }
 
 void Adjust() {
@@ -106,13 +110,18 @@ void Frame() {
         echoing = demo::Pushed('E') ? 0 : 1;
         sweeping = demo::Pushed('W');
         voSound::Play(sounds[echoing].id, kEchoPlay);
+        lastAction = std::string("Play ") + sounds[echoing].name + " on mix -2, then " +
+                     (sweeping ? "EchoSweep" : "Echo") + " every frame";
     }
     if (echoing >= 0 && sweeping) {
         voSound::EchoSweep(sounds[echoing].id, kEchoInterval, kEchoRepeats, kEchoStep, kSweepSpeed);
     } else if (echoing >= 0) {
         voSound::Echo(sounds[echoing].id, kEchoInterval, kEchoRepeats, kEchoStep);
     }
-    if (demo::Pushed('P')) voSound::Pause(sounds[kHum].id, kEveryBuffer);
+    if (demo::Pushed('P')) {
+        voSound::Pause(sounds[kHum].id, kEveryBuffer);
+        lastAction = "Pause hum (again to play on)";
+    }
     Adjust();
     voSound::Streaming();
 
@@ -125,10 +134,11 @@ void Frame() {
         const int y = 84 + 64 * i;
         demo::Text(50, y, line, 17, i == selected ? 0x60F0FF : 0xF0F0F0);
         std::snprintf(line, sizeof line,
-                      "object %d   volume %d dB   pan %d   frequency %+d00 Hz   position %u", s.id,
-                      s.volume, s.pan, s.frequency, voSound::GetPosition(s.id));
+                      "object %d   volume %d dB   pan %d   frequency %+d Hz   position %u", s.id,
+                      s.volume, s.pan, s.frequency * 100, voSound::GetPosition(s.id));
         demo::Text(80, y + 24, line, 14, 0xB0B0B0);
     }
+    demo::Text(50, 400, "last: " + lastAction, 16, 0x80FF80);
     demo::Text(50, 460, "E bell echoed, W chirp echoed with a pan sweep (after a play on mix -2)",
                15, 0xE0E0E0);
     demo::Text(50, 484, "↑/↓ volume, ←/→ pan, +/− frequency, 0 reset: of the sound last played", 15,

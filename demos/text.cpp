@@ -125,9 +125,9 @@ void Styles() {
     const int turningAngle = static_cast<int>(demo::PageFrames() * 3 % 360);
     const struct {
         int angle, x, y;
-    } kTurned[] = {{30, 60, 540}, {90, 700, 400}, {turningAngle, 560, 420}};
+    } kTurned[] = {{30, 60, 540}, {90, 730, 420}, {turningAngle, 560, 450}};
     for (const auto& t : kTurned) {
-        const std::string text = Cp932(std::to_string(t.angle) + "° 回る文字");
+        const std::string text = Cp932(std::to_string(t.angle) + "°回る");
         SetFont(kGothic, 26, t.angle, kBold, 0, 0);
         SetTextColors(0x40E0FF, 0, 1);
         PrintText(t.x, t.y, text.c_str());
