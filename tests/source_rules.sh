@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Only src/platform/*.cpp may include the platform's libraries and POSIX
-# headers; the engine, the tools and the platform's own headers may not.
+# headers; the engine, the tools, the demos and the platform's own headers
+# may not.
 set -euo pipefail
 root=${VO_SOURCE_DIR:?VO_SOURCE_DIR names the source tree}
 
@@ -10,7 +11,7 @@ forbidden='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^>"]*|cairo[^>"
 offenders() {
     local tree=$1
     {
-        find "$tree/src" "$tree/tools" \( -name '*.cpp' -o -name '*.h' \) \
+        find "$tree/src" "$tree/tools" "$tree/demos" \( -name '*.cpp' -o -name '*.h' \) \
             -not -path "$tree/src/platform/*" 2>/dev/null
         find "$tree/src/platform" -name '*.h' 2>/dev/null
     } | sort | while read -r file; do
@@ -21,14 +22,15 @@ offenders() {
 # The check itself must catch a breach.
 sample=$(mktemp -d)
 trap 'rm -rf "$sample"' EXIT
-mkdir -p "$sample/src/draw" "$sample/src/platform" "$sample/tools"
+mkdir -p "$sample/src/draw" "$sample/src/platform" "$sample/tools" "$sample/demos/skeleton"
 printf '#include "draw/draw.h"\n#include <cstdio>\n' >"$sample/src/draw/ok.cpp"
 printf '  #  include <SDL.h>\n' >"$sample/src/draw/bad.cpp"
 printf '#include <sys/stat.h>\n' >"$sample/tools/bad.cpp"
+printf '#include <SDL_audio.h>\n' >"$sample/demos/skeleton/bad.h"
 printf '#include <iconv.h>\n' >"$sample/src/platform/leak.h"
 printf '#include <SDL.h>\n' >"$sample/src/platform/fine.cpp"
 found=$(offenders "$sample" | cut -d: -f1 | sed "s|$sample/||" | tr '\n' ' ')
-if [ "$found" != "src/draw/bad.cpp src/platform/leak.h tools/bad.cpp " ]; then
+if [ "$found" != "demos/skeleton/bad.h src/draw/bad.cpp src/platform/leak.h tools/bad.cpp " ]; then
     echo "the include check is broken: found '$found'" >&2
     exit 1
 fi
