@@ -37,6 +37,10 @@ constexpr StageSound kPickUpSounds[3] = {StageSound::healSmall, StageSound::heal
 
 }  // namespace
 
+void ResetItems() {
+    for (Item& item : itemTable) item = Item{};
+}
+
 bool DropItem(double x, double y) {
     int row = std::rand() % 10;
     int column = std::rand() % 10;

@@ -156,7 +156,7 @@ void Rest(int i) {
 
 void Fly(int i, const Blocked& b) {
     PartyMember& m = members[i];
-    float theta = static_cast<float>(m.launchIndex * 45 * 3.141592 / 180);
+    float theta = static_cast<float>(m.launchIndex * 45 * kGamePiDouble / 180);
     m.vx = kFlightSpeed * std::cos(theta);
     m.vy = kFlightSpeed * std::sin(theta);
     if (m.powered) {
@@ -277,7 +277,7 @@ void TakeHammer(int i) {
     PartyMember& m = members[i];
     HammerResult hit = HammerHit(Truncate(m.x), Truncate(m.y), kCell, kCell, 48, 48);
     m.hammerResult = hit.result;
-    if (hit.result != 1 && hit.result != 2) return;
+    if (hit.result != kHammerHit && hit.result != kHammerSweetSpot) return;
     DebugPrint(Truncate(m.x), Truncate(m.y) - 10,
                "\x82\xa0\x82\xbd\x82\xc1\x82\xbd\x81\x49\x81\x49");  // あたった！！
     int d = hit.facing < 0 || hit.facing > 7 ? 0 : hit.facing;
@@ -286,8 +286,8 @@ void TakeHammer(int i) {
     m.flightDistance = 0;
     memberState[i] = kMemberFlying;
     PlayStageSound(StageSound::launch, m.x + kHalfCell);
-    if (hit.result == 2) m.powered = 1;
-    m.hammerResult = 0;
+    if (hit.result == kHammerSweetSpot) m.powered = 1;
+    m.hammerResult = kHammerMissed;
     const Launch& launch = kLaunches[d];
     m.launchIndex = launch.launchIndex;
     m.facing = launch.facing;
@@ -340,7 +340,7 @@ void ScatterBranch(int i) {
         m.scatterAngle = std::rand() % 360;
         return;
     }
-    float a = m.scatterAngle * 3.141592f / 180;
+    float a = m.scatterAngle * kGamePi / 180;
     m.x += std::cos(a) * voSystem::frameTime * kScatterSpeed;
     m.y += std::sin(a) * voSystem::frameTime * kScatterSpeed;
     AnimateToggle(m);
@@ -374,6 +374,14 @@ bool MemberHitTestOf(int w, int h, float x, float y, std::uint8_t boxMode, std::
 
 const MemberHitTestFn memberHitTests[kPartySize] = {MemberHitTestOf<0>, MemberHitTestOf<1>,
                                                     MemberHitTestOf<2>};
+
+void ResetParty() {
+    for (int i = 0; i < kPartySize; ++i) {
+        members[i] = PartyMember{};
+        memberState[i] = kMemberGone;
+        formationSlot[i] = 0;
+    }
+}
 
 void UpdateParty() {
     for (int i = 0; i < kPartySize; ++i) {

@@ -78,7 +78,7 @@ bool HitsTerrain(const Projectile& p, int size) {
 
 bool PartyHeld() {
     for (int m = 0; m < kPartySize; ++m)
-        if (memberState[m] < 6) return false;
+        if (memberState[m] < kMemberGathering) return false;
     return true;
 }
 
@@ -150,7 +150,9 @@ void Collide(Projectile& p) {
     for (int m = 0; m < kPartySize; ++m) {
         const PartyMember& member = members[m];
         const int state = memberState[m];
-        if (state == 0 || state == 4 || state == 6 || member.hitFlag) continue;
+        if (state == kMemberGone || state == kMemberFlying || state == kMemberGathering ||
+            member.hitFlag)
+            continue;
         if (!Strikes(p, member.x + 28, member.y + 28)) continue;
         MemberTakeHit(m, knockAngle);
         if (p.kind == kArrow) PlayStageSound(StageSound::arrowStrikes, p.x - scrollX);
@@ -159,6 +161,10 @@ void Collide(Projectile& p) {
 }
 
 }  // namespace
+
+void ResetProjectiles() {
+    for (Projectile& p : projectileTable) p = Projectile{};
+}
 
 void FireProjectile(float x, float y, int kind, float targetX, float targetY) {
     const KindRules* rules = RulesOf(kind);

@@ -50,7 +50,7 @@ void DrawShadows() {
 // ended in which nobody is still gathering or carried (normally the frame in
 // which all three have just begun to regroup).
 void CheckBossTrigger() {
-    if (previousTransitionDir != 0 && transitionDir == 0) {
+    if (previousTransitionDir != kChangeNone && transitionDir == kChangeNone) {
         bossScreenEntered = pi_x == BossScreen() && pi_y == BossScreen();
     }
     previousTransitionDir = transitionDir;
@@ -64,7 +64,29 @@ void CheckBossTrigger() {
 
 }  // namespace
 
+void ResetStage() {
+    ResetStageFiles();
+    ResetCamera();
+    ResetSpriteList();
+    ResetStageSheets();
+    ResetHero();
+    ResetParty();
+    ResetEnemyKindA();
+    ResetEnemyKindB();
+    ResetEnemyKindC();
+    ResetEnemyKindD();
+    ResetDragon();
+    ResetItems();
+    ResetProjectiles();
+    ResetScreenChange();
+    ResetStageLoading();
+    bossActive = 0;
+    previousTransitionDir = kChangeNone;
+    bossScreenEntered = false;
+}
+
 void LoadStageAssets() {
+    ResetStage();
     voDraw::Screen(800, 600, kVideoMemory);
     mapChipSheet = Load("BMP\\m_cp.bmp");
     for (auto& column : backgroundScreens) {

@@ -97,3 +97,9 @@ void SpawnScreenEnemies() {
         }
     }
 }
+
+void ResetStageLoading() {
+    stageDataLoaded = false;
+    stageMapsLoaded = false;
+    placementReported = false;
+}
