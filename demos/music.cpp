@@ -1,5 +1,6 @@
-// A jukebox over the game's MIDI pieces: play, stop, repeat on and off, and
-// the notice of a piece's end as the window procedure passes it on.
+// A jukebox over the game's MIDI pieces and a short one of its own: play,
+// stop, repeat on and off, and the notice of a piece's end as the window
+// procedure passes it on.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr char kFolder[] = "MIDI";
+constexpr char kJingle[] = "demo\\jingle.mid";  // two seconds: its end comes soon
 constexpr int kRowHeight = 40;
 constexpr float kFramesPerSecond = 60;
 
@@ -35,13 +37,21 @@ void Load() {
                                 }),
                  pieces.end());
     std::sort(pieces.begin(), pieces.end());
+    for (std::string& piece : pieces) piece = std::string(kFolder) + "\\" + piece;
+    pieces.push_back(kJingle);
+}
+
+// An engine path as the screen shows it.
+std::string Shown(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 void Play(int index) {
     playing = index;
     startedAt = demo::Frames();
     endedAt = -1;
-    lastResult = MidiPlay((std::string(kFolder) + "\\" + pieces[index]).c_str(), repeat ? 1 : 0);
+    lastResult = MidiPlay(pieces[index].c_str(), repeat ? 1 : 0);
 }
 
 void Frame() {
@@ -68,11 +78,10 @@ void Frame() {
 
     demo::Backdrop();
     voDraw::BlendRect(40, 80, 760, 100 + kRowHeight * std::max(count, 1), 0);
-    if (count == 0) demo::Text(60, 96, "no MIDI pieces in the MIDI folder", 18, 0x8080FF);
     for (int i = 0; i < count; ++i) {
         const bool here = i == playing && midiOpen;
-        const std::string line =
-            std::string(i == selected ? "→ " : "   ") + pieces[i] + (here ? "   playing" : "");
+        const std::string line = std::string(i == selected ? "→ " : "   ") + Shown(pieces[i]) +
+                                 (here ? "   playing" : "");
         demo::Text(60, 96 + kRowHeight * i, line, 20, here ? 0x60FF80 : 0xF0F0F0);
     }
     const float seconds =
@@ -93,7 +102,7 @@ void Frame() {
                       midiRepeat ? ": playing again" : "");
         demo::Text(60, 416, state, 17, 0x60F0FF);
     }
-    demo::Title("MidiPlay: a jukebox over the game's music",
+    demo::Title("MidiPlay: a jukebox over the game's music and a jingle",
                 repeat ? "repeat on: a piece starts again at its end"
                        : "repeat off: a piece stops at its end");
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every demo runs headless through its pages with scripted keys: it exits 0
 # without an error box, and each page's screenshot is not blank and differs
-# from the one before. The sound demo's output through SDL's disk audio
-# driver is not silent.
+# from the one before. What the sound and the music demo play through SDL's
+# disk audio driver is not silent.
 set -euo pipefail
 game_dir=${VO_GAME_DIR:?VO_GAME_DIR names the game folder}
 work=$(mktemp -d)
@@ -28,7 +28,8 @@ for path in sys.argv[1:]:
 PY
 }
 
-# run_demo NAME FRAMES SHOT_FRAMES... with the key script on stdin.
+# run_demo NAME FRAMES SHOT_FRAMES... with the key script on stdin; the
+# demo gets $DEMO_OPTIONS too.
 run_demo() {
     local name=$1 frames=$2
     shift 2
@@ -39,7 +40,9 @@ run_demo() {
         files+=("$work/$name-$frame.bmp")
     done
     local status=0
-    (cd "$game_dir" && "./picoratta-demo-$name" --frames "$frames" --keys "$keys" "${shots[@]}") \
+    # shellcheck disable=SC2086
+    (cd "$game_dir" && "./picoratta-demo-$name" --frames "$frames" --keys "$keys" "${shots[@]}" \
+        ${DEMO_OPTIONS:-}) \
         >"$work/$name.out" 2>"$work/$name.err" || status=$?
     [ "$status" -eq 0 ] || fail "$name exited $status: $(cat "$work/$name.err")"
     if grep -q "エラー発生" "$work/$name.err"; then fail "$name: $(cat "$work/$name.err")"; fi
@@ -79,13 +82,15 @@ run_demo sound 60 8 18 28 38 48 <<'KEYS'
 40 E down
 41 E up
 KEYS
-run_demo music 40 8 18 28 38 <<'KEYS'
-10 Down down
-11 Down up
-20 Return down
-21 Return up
-30 R down
-31 R up
+# The jingle, the last piece, played with repeat off, and after its end.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/music.raw" DEMO_OPTIONS="--pace real" \
+    run_demo music 200 8 18 28 38 199 <<'KEYS'
+10 Up down
+11 Up up
+20 R down
+21 R up
+30 Return down
+31 Return up
 KEYS
 run_demo input 60 8 18 28 38 48 <<'KEYS'
 10 V down
@@ -104,11 +109,13 @@ printf '5 1 down\n6 1 up\n20 3 down\n21 3 up\n' >"$work/sound-disk.keys"
 (cd "$game_dir" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
     ./picoratta-demo-sound --frames 60 --pace real --keys "$work/sound-disk.keys") \
     >/dev/null 2>"$work/sound-disk.err" || fail "sound on disk: $(cat "$work/sound-disk.err")"
-python3 - "$work/sound.raw" <<'PY' || fail "the sound demo was silent"
+for heard in sound music; do
+    python3 - "$work/$heard.raw" <<'PY' || fail "the $heard demo was silent"
 import array, sys
 samples = array.array("h", open(sys.argv[1], "rb").read()[: (1 << 22) & ~1])
 loud = sum(1 for s in samples if abs(s) > 1000)
-print("%d of %d samples above 1000" % (loud, len(samples)))
+print("%s: %d of %d samples above 1000" % (sys.argv[1], loud, len(samples)))
 sys.exit(0 if loud > 1000 else 1)
 PY
+done
 echo "every demo ran its pages"

@@ -3,7 +3,9 @@
 //   picoratta-demo-assets --out GAME_DIR/demo
 // writes fade.bmp (the screen fade's ten 64 × 48 steps), tile.bmp and
 // page.bmp (the screen viewer's background and tall page) and wav/*.wav (the
-// sound demo's sounds; TUNE.WAV is long enough to be streamed from a pack).
+// sound demo's sounds; TUNE.WAV is long enough to be streamed from a pack)
+// and jingle.mid (a two-second piece, so the music demo's end notice comes
+// soon).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "draw/bmp_file.h"
+#include "midi_writer.h"
 #include "synth.h"
 #include "wave_writer.h"
 
@@ -164,6 +167,37 @@ synth::Signal Tune() {
     return synth::Finish(s);
 }
 
+// A fanfare of four beats at 120 beats a minute: vibraphone over a bass.
+bool WriteJingle(const std::string& path) {
+    constexpr int kDivision = 480;               // ticks a quarter note
+    constexpr uint32_t kQuarter = 500000;        // microseconds: 120 a minute
+    constexpr int kVibraphone = 11, kBass = 33;  // General MIDI programs
+    constexpr int kMelody[][2] = {{72, 1}, {76, 1}, {79, 1}, {84, 3}, {79, 1}, {84, 1}};
+    midi::Track tempo("tempo");
+    tempo.Tempo(0, kQuarter);
+    tempo.TimeSignature(0, 4, 2);
+    midi::Track lead("lead");
+    lead.Program(0, 0, kVibraphone);
+    uint32_t tick = 0;
+    for (const auto& note : kMelody) {
+        const uint32_t length = static_cast<uint32_t>(note[1]) * kDivision / 2;
+        lead.Note(tick, length - 20, 0, note[0], 100);
+        tick += length;
+    }
+    midi::Track bass("bass");
+    bass.Program(0, 1, kBass);
+    bass.Note(0, 2 * kDivision - 20, 1, 48, 90);
+    bass.Note(2 * kDivision, 2 * kDivision - 20, 1, 43, 90);
+    const uint32_t end = 4 * kDivision;
+    tempo.End(end);
+    lead.End(end);
+    bass.End(end);
+    std::string error;
+    if (midi::WriteFile(path, kDivision, {tempo, lead, bass}, &error)) return true;
+    std::fprintf(stderr, "picoratta-demo-assets: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
 bool WriteSound(const std::string& path, const synth::Signal& signal) {
     std::string error;
     if (wave::WritePcm16(path, kRate, 1, wave::ToPcm16(signal), &error)) return true;
@@ -188,6 +222,7 @@ int main(int argc, char** argv) {
     ok = ok && WriteSound(out + "/wav/bell.wav", Bell()) &&
          WriteSound(out + "/wav/chirp.wav", Chirp()) && WriteSound(out + "/wav/drum.wav", Drum()) &&
          WriteSound(out + "/wav/hum.wav", Hum()) && WriteSound(out + "/wav/tune.wav", Tune());
+    ok = ok && WriteJingle(out + "/jingle.mid");
     if (!ok) std::fprintf(stderr, "picoratta-demo-assets: cannot write into %s\n", out.c_str());
     return ok ? 0 : 1;
 }
