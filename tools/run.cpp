@@ -3,8 +3,10 @@
 // timeline, and writes screenshots and a state dump.
 //
 //   picoratta-run --frames N [--seed S] [--keys FILE] [--shot FRAME:PATH]...
-//                 [--dump PATH] [--audio off|sound|music|all] [--pace fast|real]
+//                 [--dump PATH] [--dump-at FRAME:PATH]...
+//                 [--audio off|sound|music|all] [--pace fast|real]
 //
+// --dump writes the state at the end, --dump-at after the given frame.
 // The run is silent unless --audio asks for the effects, the music or both
 // (the audio tests want them with --pace real). The other options and the
 // script are the frame runner's (system/headless_run.h).
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/stage_dump.h"
 #include "game/stage_frame.h"
@@ -52,12 +55,22 @@ int main(int argc, char** argv) {
     constexpr char program[] = "picoratta-run";
     voSystem::HeadlessRun run;
     std::string dumpPath;
+    std::vector<voSystem::FrameFile> dumps;
     bool sound = false, music = false;
     const auto stageOption = [&](const std::string& option, const char* value) {
         using voSystem::OwnOption;
         if (option == "--dump") {
             dumpPath = value;
             return OwnOption::taken;
+        }
+        if (option == "--dump-at") {
+            voSystem::FrameFile dump;
+            if (voSystem::ParseFrameAndPath(value, &dump.frame, &dump.path)) {
+                dumps.push_back(dump);
+                return OwnOption::taken;
+            }
+            std::fprintf(stderr, "%s: --dump-at wants FRAME:PATH\n", program);
+            return OwnOption::refused;
         }
         if (option != "--audio") return OwnOption::unknown;
         if (ParseAudio(value, &sound, &music)) return OwnOption::taken;
@@ -71,11 +84,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the game did not start\n", program);
         return 1;
     }
-    bool shotsSaved = true;
-    const long frame = voSystem::RunFrames(program, run, &shotsSaved);
+    const auto dumpAt = [&](long frame) {
+        bool written = true;
+        for (const voSystem::FrameFile& dump : dumps) {
+            if (dump.frame != frame || WriteDump(dump.path, frame)) continue;
+            std::fprintf(stderr, "%s: cannot write %s\n", program, dump.path.c_str());
+            written = false;
+        }
+        return written;
+    };
+    bool saved = true;
+    const long frame = voSystem::RunFrames(program, run, &saved, dumpAt);
     if (!dumpPath.empty() && !WriteDump(dumpPath, frame)) {
         std::fprintf(stderr, "%s: cannot write %s\n", program, dumpPath.c_str());
         return 1;
     }
-    return shotsSaved ? 0 : 1;
+    return saved ? 0 : 1;
 }

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::string error;
     for (const sfx::Effect& effect : sfx::Effects()) {
         const std::string path = out + "/WAV/" + effect.name + ".wav";
-        if (!wave::WritePcm16(path, synth::kRate, 1, wave::ToPcm16(effect.make()), &error)) {
+        if (!wave::WritePcm16(path, synth::kRate, 1, wave::ToPcm16(effect.Render()), &error)) {
             std::fprintf(stderr, "picoratta-sounds: %s\n", error.c_str());
             return 1;
         }

@@ -26,7 +26,7 @@ Curve Fixed(float value) {
 }
 
 // A pitch with a slow vibrato of depth (a fraction of the pitch).
-Curve Vibrato(Curve hertz, float rate, float depth) {
+Curve Vibrato(const Curve& hertz, float rate, float depth) {
     return [=](float t) { return hertz(t) * (1 + depth * std::sin(6.2831853f * rate * t)); };
 }
 
@@ -48,7 +48,7 @@ Signal Blip(const Curve& hertz, float seconds) {
 }
 
 // Noise through a band that follows a curve: the base of every whoosh.
-Signal Whoosh(float seconds, Curve band, float q, uint32_t seed, Curve gain) {
+Signal Whoosh(float seconds, const Curve& band, float q, uint32_t seed, const Curve& gain) {
     return Shape(BandPass(Noise(seconds, seed), band, q), gain);
 }
 
@@ -205,7 +205,7 @@ Signal Rise() {
 // ---- the dragon ----
 
 // A growl: detuned saws at a wobbling low pitch, shaped by a vowel-like band.
-Signal Growl(float seconds, Curve hertz, Curve vowel, uint32_t seed) {
+Signal Growl(float seconds, const Curve& hertz, const Curve& vowel, uint32_t seed) {
     Signal s = Tone(Wave::saw, seconds, Vibrato(hertz, 11, 0.03f));
     Add(&s,
         Tone(Wave::saw, seconds, Vibrato([hertz](float t) { return hertz(t) * 1.51f; }, 7, 0.04f)),
@@ -276,28 +276,14 @@ Signal Breath() {
 
 const std::vector<Effect>& Effects() {
     static const std::vector<Effect> kEffects = {
-        {"swing", [] { return synth::Finish(Swing()); }},
-        {"launch", [] { return synth::Finish(Launch()); }},
-        {"hit", [] { return synth::Finish(Hit()); }},
-        {"down", [] { return synth::Finish(KnockedDown()); }},
-        {"drop", [] { return synth::Finish(Drop()); }},
-        {"heal1", [] { return synth::Finish(HealSmall()); }},
-        {"heal2", [] { return synth::Finish(HealBig()); }},
-        {"pickup", [] { return synth::Finish(PickUp()); }},
-        {"hurt", [] { return synth::Finish(Hurt()); }},
-        {"fall", [] { return synth::Finish(Fall()); }},
-        {"arrow", [] { return synth::Finish(ArrowLoosed()); }},
-        {"arrowhit", [] { return synth::Finish(ArrowStrikes()); }},
-        {"rise", [] { return synth::Finish(Rise()); }},
-        {"call", [] { return synth::Finish(Call()); }},
-        {"rejoin", [] { return synth::Finish(Rejoin()); }},
-        {"slide", [] { return synth::Finish(Slide()); }},
-        {"roar", [] { return synth::Finish(Roar()); }},
-        {"wing", [] { return synth::Finish(Wing()); }},
-        {"fireball", [] { return synth::Finish(Fireball()); }},
-        {"breath", [] { return synth::Finish(Breath()); }},
-        {"dhurt", [] { return synth::Finish(DragonHurt()); }},
-        {"rage", [] { return synth::Finish(Rage()); }},
+        {"swing", Swing, 0},       {"launch", Launch, 0},      {"hit", Hit, 0},
+        {"down", KnockedDown, -1}, {"drop", Drop, -1},         {"heal1", HealSmall, 0},
+        {"heal2", HealBig, 0},     {"pickup", PickUp, 0},      {"hurt", Hurt, 0},
+        {"fall", Fall, 0},         {"arrow", ArrowLoosed, -1}, {"arrowhit", ArrowStrikes, -1},
+        {"rise", Rise, -2},        {"call", Call, -1},         {"rejoin", Rejoin, -1},
+        {"slide", Slide, -4},      {"roar", Roar, 0},          {"wing", Wing, -2},
+        {"fireball", Fireball, 0}, {"breath", Breath, -2},     {"dhurt", DragonHurt, 0},
+        {"rage", Rage, 0},
     };
     return kEffects;
 }

@@ -11,9 +11,13 @@ namespace sfx {
 struct Effect {
     const char* name;  // file name without ".wav"
     synth::Signal (*make)();
+    float trim;  // dB against the common loudness: background sounds sit lower
+
+    // The samples, levelled and faded.
+    synth::Signal Render() const { return synth::Finish(make(), trim); }
 };
 
-// Every effect the stage plays, levelled and faded.
+// Every effect the stage plays.
 const std::vector<Effect>& Effects();
 
 }  // namespace sfx

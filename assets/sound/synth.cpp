@@ -61,10 +61,39 @@ Signal Filter(const Signal& signal, const Curve& cutoff, float q, Output output)
     return out;
 }
 
-float Rms(const Signal& signal) {
-    double sum = 0;
-    for (float s : signal) sum += double{s} * s;
-    return signal.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / signal.size()));
+// One biquad section over the whole signal (direct form I).
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+};
+Signal Run(const Biquad& f, const Signal& in) {
+    Signal out(in.size());
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const double y = f.b0 * in[i] + f.b1 * x1 + f.b2 * x2 - f.a1 * y1 - f.a2 * y2;
+        x2 = x1;
+        x1 = in[i];
+        y2 = y1;
+        y1 = y;
+        out[i] = static_cast<float>(y);
+    }
+    return out;
+}
+
+// The K-weighting's two stages at kRate: a shelf of +4 dB above about
+// 1.7 kHz, where the ear is keenest, and a high-pass at 38 Hz.
+Biquad KShelf() {
+    constexpr double kHertz = 1681.974450955533, kGain = 3.999843853973347, kQ = 0.7071752369554196;
+    const double k = std::tan(kPi * kHertz / kRate);
+    const double vh = std::pow(10.0, kGain / 20), vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1 + k / kQ + k * k;
+    return {(vh + vb * k / kQ + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / kQ + k * k) / a0,
+            2 * (k * k - 1) / a0, (1 - k / kQ + k * k) / a0};
+}
+Biquad KHighPass() {
+    constexpr double kHertz = 38.13547087602444, kQ = 0.5003270373238773;
+    const double k = std::tan(kPi * kHertz / kRate);
+    const double a0 = 1 + k / kQ + k * k;
+    return {1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / kQ + k * k) / a0};
 }
 
 float Peak(const Signal& signal) {
@@ -167,15 +196,23 @@ void Add(Signal* mix, const Signal& part, float offset, float gain) {
     for (size_t i = 0; i < part.size(); ++i) (*mix)[start + i] += gain * part[i];
 }
 
-Signal Finish(Signal signal) {
+float Loudness(const Signal& signal) {
+    const Signal weighted = Run(KHighPass(), Run(KShelf(), signal));
+    const size_t window = std::min(weighted.size(), static_cast<size_t>(Samples(kLoudnessWindow)));
+    if (window == 0) return -200;
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < weighted.size(); ++i) {
+        sum += double{weighted[i]} * weighted[i];
+        if (i >= window) sum -= double{weighted[i - window]} * weighted[i - window];
+        if (i + 1 >= window) loudest = std::max(loudest, sum);
+    }
+    return static_cast<float>(10 * std::log10(std::max(loudest / window, 1e-20)));
+}
+
+Signal Finish(Signal signal, float trim) {
     signal = HighPass(
         signal, [](float) { return kDcCutoff; }, 0.7f);
-    const float rms = Rms(signal);
-    const float peak = Peak(signal);
-    if (rms > 0 && peak > 0) {
-        const float gain = std::min(kTargetRms / rms, kPeakLimit / peak);
-        for (float& s : signal) s *= gain;
-    }
+    // Faded first, so the level is measured on what will be heard.
     const int in = Samples(kFadeIn);
     const int out = Samples(kFadeOut);
     const int n = static_cast<int>(signal.size());
@@ -184,6 +221,12 @@ Signal Finish(Signal signal) {
         if (i < in) gain = 0.5f - 0.5f * std::cos(kPi * i / in);
         if (n - 1 - i < out) gain *= 0.5f - 0.5f * std::cos(kPi * (n - 1 - i) / out);
         signal[i] *= gain;
+    }
+    const float peak = Peak(signal);
+    if (peak > 0) {
+        const float wanted = std::pow(10.0f, (kTargetLoudness + trim - Loudness(signal)) / 20);
+        const float gain = std::min(wanted, kPeakLimit / peak);
+        for (float& s : signal) s *= gain;
     }
     return signal;
 }

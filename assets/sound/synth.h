@@ -52,12 +52,17 @@ Signal Saturate(Signal signal, float drive);
 // as needed.
 void Add(Signal* mix, const Signal& part, float offset = 0, float gain = 1);
 
-// Removes any offset, levels the sound to the common loudness (RMS) with its
-// peak kept under kPeakLimit, and fades both ends so it starts and stops on
-// silence.
-Signal Finish(Signal signal);
+// How loud a sound seems: its ear-weighted level (the K-weighting of loudness
+// meters) over its loudest stretch of kLoudnessWindow, in dB of full scale.
+float Loudness(const Signal& signal);
+constexpr float kLoudnessWindow = 0.4f;  // seconds
 
-constexpr float kTargetRms = 0.13f;
-constexpr float kPeakLimit = 0.89f;
+// Removes any offset, levels the sound to the common loudness plus trim (dB)
+// with its peak kept under kPeakLimit, and fades both ends so it starts and
+// stops on silence.
+Signal Finish(Signal signal, float trim);
+
+constexpr float kTargetLoudness = -16.0f;  // dB
+constexpr float kPeakLimit = 0.71f;        // -3 dB: room for the music and overlaps
 
 }  // namespace synth

@@ -40,6 +40,11 @@ bool WritePcm16(const std::string& path, uint32_t rate, uint16_t channels,
         *error = "the rate lies outside 100 to 100000 Hz";
         return false;
     }
+    // A file without a sample is one no reader here takes.
+    if (samples.empty()) {
+        *error = "a WAVE file needs at least one frame";
+        return false;
+    }
     if (samples.size() % channels != 0) {
         *error = "the samples do not fill whole frames";
         return false;

@@ -9,8 +9,9 @@
 
 namespace wave {
 
-// Interleaved samples for channels channels (1 or 2) at rate Hz. False, with
-// a reason in *error, when the arguments make no file or it cannot be written.
+// Interleaved samples (at least one frame) for channels channels (1 or 2)
+// at rate Hz. False, with a reason in *error, when the arguments make no
+// file or it cannot be written.
 bool WritePcm16(const std::string& path, uint32_t rate, uint16_t channels,
                 const std::vector<int16_t>& samples, std::string* error);
 

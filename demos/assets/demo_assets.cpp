@@ -24,6 +24,7 @@ namespace {
 constexpr int kFadeSteps = 10, kFadeWidth = 64, kFadeHeight = 48;
 constexpr int kPageWidth = 640, kPageHeight = 1600, kPanelHeight = 400;
 constexpr uint32_t kRate = synth::kRate;
+constexpr float kLevel = 0;  // dB beside the game's common loudness
 
 struct Rgb {
     uint8_t r, g, b;
@@ -119,7 +120,7 @@ synth::Signal Bell() {
                                 synth::Percussive(0.005f, 0.35f / partial[0], 1.4f)),
                    0, partial[1]);
     }
-    return synth::Finish(s);
+    return synth::Finish(s, kLevel);
 }
 
 synth::Signal Chirp() {
@@ -127,7 +128,8 @@ synth::Signal Chirp() {
         synth::Shape(synth::LowPass(
                          synth::Tone(synth::Wave::square, 0.45f, synth::Glide(220, 1760, 0.45f)),
                          [](float) { return 3000.0f; }, 0.7f),
-                     synth::Percussive(0.01f, 0.3f, 0.45f)));
+                     synth::Percussive(0.01f, 0.3f, 0.45f)),
+        kLevel);
 }
 
 synth::Signal Drum() {
@@ -139,7 +141,7 @@ synth::Signal Drum() {
                                 synth::Noise(0.4f, 7), [](float) { return 2500.0f; }, 0.6f),
                             synth::Percussive(0.001f, 0.04f, 0.4f)),
                0, 0.6f);
-    return synth::Finish(body);
+    return synth::Finish(body, kLevel);
 }
 
 // One second of a held chord in whole cycles, so it loops without a seam.
@@ -164,7 +166,7 @@ synth::Signal Tune() {
         const int index = n % 12;
         synth::Add(&s, synth::Pluck(1.0f, kNotes[index], 0.996f, 11 + n), n * kStep, 0.7f);
     }
-    return synth::Finish(s);
+    return synth::Finish(s, kLevel);
 }
 
 // A fanfare of four beats at 120 beats a minute: vibraphone over a bass.

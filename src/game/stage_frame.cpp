@@ -80,6 +80,7 @@ void ResetStage() {
     ResetProjectiles();
     ResetScreenChange();
     ResetStageLoading();
+    ResetStageSound();
     bossActive = 0;
     previousTransitionDir = kChangeNone;
     bossScreenEntered = false;

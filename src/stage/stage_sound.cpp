@@ -14,23 +14,27 @@ constexpr char kPackFile[] = "se.pak";
 constexpr float kWindowCentre = 400;
 constexpr float kPanDecibels = 8;  // at the window's edges: placed, yet heard on both sides
 
-// File name in the pack and mix buffers (negative: without echo), in the
-// order of StageSound. Sounds that come in quick succession get more buffers.
+// File name in the pack, mix buffers (negative: without echo) and the fewest
+// frames between two starts, in the order of StageSound. Sounds that come in
+// quick succession get more buffers. A companion in the hammer's reach is
+// struck again in every frame the striking picture shows (12 frames), so its
+// launch sounds once for them all.
 struct EffectFile {
     const char* name;
     int mix;
+    int spacing;
 };
 constexpr EffectFile kEffects[] = {
-    {"swing.wav", -3}, {"launch.wav", -3}, {"hit.wav", -4},      {"down.wav", -4},
-    {"drop.wav", -3},  {"heal1.wav", -2},  {"heal2.wav", -2},    {"pickup.wav", -2},
-    {"hurt.wav", -3},  {"fall.wav", -1},   {"arrow.wav", -4},    {"arrowhit.wav", -4},
-    {"rise.wav", -4},  {"call.wav", -2},   {"rejoin.wav", -3},   {"slide.wav", -1},
-    {"roar.wav", -1},  {"wing.wav", -2},   {"fireball.wav", -3}, {"breath.wav", -2},
-    {"dhurt.wav", -2}, {"rage.wav", -1},
+    {"swing.wav", -3, 1}, {"launch.wav", -3, 13}, {"hit.wav", -4, 1},      {"down.wav", -4, 1},
+    {"drop.wav", -3, 1},  {"heal1.wav", -2, 1},   {"heal2.wav", -2, 1},    {"pickup.wav", -2, 1},
+    {"hurt.wav", -3, 1},  {"fall.wav", -1, 1},    {"arrow.wav", -4, 1},    {"arrowhit.wav", -4, 1},
+    {"rise.wav", -4, 1},  {"call.wav", -2, 1},    {"rejoin.wav", -3, 1},   {"slide.wav", -1, 1},
+    {"roar.wav", -1, 1},  {"wing.wav", -2, 1},    {"fireball.wav", -3, 1}, {"breath.wav", -2, 1},
+    {"dhurt.wav", -2, 1}, {"rage.wav", -1, 1},
 };
-static_assert(std::size(kEffects) == static_cast<size_t>(StageSound::count));
+static_assert(std::size(kEffects) == static_cast<size_t>(StageSound::kCount));
 
-enum class Piece { none, field, boss, gameOver };
+enum class Piece { kNone, kField, kBoss, kGameOver };
 struct PieceFile {
     const char* name;
     int repeat;
@@ -45,10 +49,13 @@ constexpr PieceFile kPieces[] = {
 bool soundOn = true;
 bool musicOn = true;
 bool loaded = false;
-int effectIds[static_cast<int>(StageSound::count)];
-bool playedThisFrame[static_cast<int>(StageSound::count)];
-Piece wantedPiece = Piece::none;
-Piece playingPiece = Piece::none;
+int effectIds[static_cast<int>(StageSound::kCount)];
+// Frames counted by UpdateStageSound, and the frame each effect last started.
+constexpr long kLongAgo = -1000;  // before any frame: free to start
+long frameNumber = 0;
+long startedAt[static_cast<int>(StageSound::kCount)];
+Piece wantedPiece = Piece::kNone;
+Piece playingPiece = Piece::kNone;
 
 void StopEffects() {
     for (int id : effectIds) voSound::Stop(id, -1);
@@ -58,8 +65,8 @@ void StopEffects() {
 void ApplyMusic() {
     if (!loaded) return;
     if (!musicOn) {
-        if (playingPiece != Piece::none) MidiStop();
-        playingPiece = Piece::none;
+        if (playingPiece != Piece::kNone) MidiStop();
+        playingPiece = Piece::kNone;
         return;
     }
     if (wantedPiece == playingPiece) return;
@@ -86,26 +93,32 @@ void LoadStageSounds() {
     voSound::SetPackFile(kPackFile);
     // Without a device every load gives -1 at once; a pack that fails its
     // first load is reported once, not for every effect.
-    for (int i = 0; i < static_cast<int>(StageSound::count); ++i) {
+    for (int i = 0; i < static_cast<int>(StageSound::kCount); ++i) {
         effectIds[i] = voSound::LoadPack(kEffects[i].name, kEffects[i].mix);
         if (effectIds[i] < 0) break;
     }
     loaded = true;
-    wantedPiece = Piece::field;
-    playingPiece = Piece::none;
+    ResetStageSound();
+    playingPiece = Piece::kNone;
     ApplyMusic();
 }
 
+void ResetStageSound() {
+    wantedPiece = Piece::kField;
+    frameNumber = 0;
+    std::fill(std::begin(startedAt), std::end(startedAt), kLongAgo);
+}
+
 void UpdateStageSound() {
-    std::fill(std::begin(playedThisFrame), std::end(playedThisFrame), false);
+    ++frameNumber;
     ApplyMusic();
 }
 
 void PlayStageSound(StageSound sound, float windowX) {
     const int index = static_cast<int>(sound);
-    if (!soundOn || !loaded || index < 0 || index >= static_cast<int>(StageSound::count)) return;
-    if (playedThisFrame[index]) return;
-    playedThisFrame[index] = true;
+    if (!soundOn || !loaded || index < 0 || index >= static_cast<int>(StageSound::kCount)) return;
+    if (frameNumber - startedAt[index] < kEffects[index].spacing) return;
+    startedAt[index] = frameNumber;
     const int id = effectIds[index];
     const float side = std::clamp((windowX - kWindowCentre) / kWindowCentre, -1.0f, 1.0f);
     // The pan is set on the buffer the next play takes, so a repeat that
@@ -115,9 +128,9 @@ void PlayStageSound(StageSound sound, float windowX) {
 }
 
 void StartBossMusic() {
-    if (wantedPiece != Piece::gameOver) wantedPiece = Piece::boss;
+    if (wantedPiece != Piece::kGameOver) wantedPiece = Piece::kBoss;
 }
 
 void StartGameOverMusic() {
-    wantedPiece = Piece::gameOver;
+    wantedPiece = Piece::kGameOver;
 }

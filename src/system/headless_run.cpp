@@ -151,15 +151,11 @@ bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* ru
         } else if (option == "--keys") {
             if (!ReadScript(program, value, &run->input)) return false;
         } else if (option == "--shot") {
-            const char* colon = std::strchr(value, ':');
-            std::string frameText(value, colon ? colon - value : 0);
-            Screenshot shot;
-            if (colon == nullptr || colon[1] == '\0' ||
-                !ParseLong(frameText.c_str(), 1, kMostFrames, &shot.frame)) {
+            FrameFile shot;
+            if (!ParseFrameAndPath(value, &shot.frame, &shot.path)) {
                 std::fprintf(stderr, "%s: --shot wants FRAME:PATH\n", program);
                 return false;
             }
-            shot.path = colon + 1;
             run->shots.push_back(shot);
         } else {
             const OwnOption taken = own(option, value);
@@ -172,10 +168,11 @@ bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* ru
     return true;
 }
 
-long RunFrames(const char* program, const HeadlessRun& run, bool* shotsSaved) {
+long RunFrames(const char* program, const HeadlessRun& run, bool* saved,
+               const std::function<bool(long frame)>& afterFrame) {
     SetFrameWaitSkipped(!run.realPace);
     PostMessage(WM_ACTIVATEAPP, 1, 0);
-    *shotsSaved = true;
+    *saved = true;
     long frame = 0;
     bool running = true;
     while (running && frame < run.frames) {
@@ -184,14 +181,24 @@ long RunFrames(const char* program, const HeadlessRun& run, bool* shotsSaved) {
             if (input.frame == frame) PostMessage(input.message, input.wParam, input.lParam);
         }
         running = RunMessagesThenFramePass();
-        for (const Screenshot& shot : run.shots) {
+        for (const FrameFile& shot : run.shots) {
             if (shot.frame == frame && !SaveShot(shot.path)) {
                 std::fprintf(stderr, "%s: screenshot %s failed\n", program, shot.path.c_str());
-                *shotsSaved = false;
+                *saved = false;
             }
         }
+        if (afterFrame && !afterFrame(frame)) *saved = false;
     }
     return running ? frame : frame - 1;  // the pass that took WM_QUIT ran no frame
+}
+
+bool ParseFrameAndPath(const char* text, long* frame, std::string* path) {
+    const char* colon = std::strchr(text, ':');
+    if (colon == nullptr || colon[1] == '\0') return false;
+    const std::string frameText(text, static_cast<size_t>(colon - text));
+    if (!ParseLong(frameText.c_str(), 1, kMostFrames, frame)) return false;
+    *path = colon + 1;
+    return true;
 }
 
 }  // namespace voSystem

@@ -30,7 +30,8 @@ struct ScriptedInput {
     intptr_t lParam;
 };
 
-struct Screenshot {
+// A file written after a frame: a screenshot, or a dump of the program's own.
+struct FrameFile {
     long frame;
     std::string path;  // as given: relative to the working folder, or absolute
 };
@@ -41,7 +42,7 @@ struct HeadlessRun {
     uint32_t seed = 0;
     bool realPace = false;
     std::vector<ScriptedInput> input;
-    std::vector<Screenshot> shots;
+    std::vector<FrameFile> shots;
 };
 
 // What a program's own option handler made of an option the runner does
@@ -54,8 +55,14 @@ enum class OwnOption { taken, unknown, refused };
 bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* run,
                      const std::function<OwnOption(const std::string&, const char*)>& own);
 
-// After start-up: runs the frames at the pace asked for, posting the scripted input and writing the
-// screenshots. Gives the frames that ran; *shotsSaved false when one failed.
-long RunFrames(const char* program, const HeadlessRun& run, bool* shotsSaved);
+// After start-up: runs the frames at the pace asked for, posting the scripted
+// input and writing the screenshots; then afterFrame(frame), when given, for
+// what the program writes itself. Gives the frames that ran; *saved false
+// when a screenshot or afterFrame failed.
+long RunFrames(const char* program, const HeadlessRun& run, bool* saved,
+               const std::function<bool(long frame)>& afterFrame = nullptr);
+
+// "FRAME:PATH" as --shot takes it; false when it is not one.
+bool ParseFrameAndPath(const char* text, long* frame, std::string* path);
 
 }  // namespace voSystem
