@@ -8,7 +8,9 @@
 #include <string>
 
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "platform/sdl_internal.h"
+#include "platform/window_icon.h"
 
 namespace platform {
 namespace {
@@ -59,6 +61,9 @@ bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight)
     window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               clientWidth, clientHeight, SDL_WINDOW_SHOWN);
     if (!window) return false;
+    // Without its icon file the window keeps the desktop's default icon.
+    SetWindowIconFromPng(window,
+                         ResolvePath((ExecutableFolder() + kWindowIconPath).c_str()).c_str());
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) {
         SDL_DestroyWindow(window);
