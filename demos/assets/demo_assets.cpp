@@ -1,7 +1,8 @@
 // picoratta-demo-assets: draws the few pictures and synthesises the sounds
 // the demos need beyond the game's own, at build time.
 //   picoratta-demo-assets --out GAME_DIR/demo
-// writes fade.bmp (the screen fade's ten 64 × 48 steps), tile.bmp and
+// writes grass.bmp (the demos' backdrop tile), fade.bmp (the screen fade's
+// ten 64 × 48 steps), tile.bmp and
 // page.bmp (the screen viewer's background and tall page) and wav/*.wav (the
 // sound demo's sounds; TUNE.WAV is long enough to be streamed from a pack)
 // and jingle.mid (a two-second piece, so the music demo's end notice comes
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/bmp_file.h"
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr int kFadeSteps = 10, kFadeWidth = 64, kFadeHeight = 48;
+constexpr int kGrassSide = 64;
 constexpr int kPageWidth = 640, kPageHeight = 1600, kPanelHeight = 400;
 constexpr uint32_t kRate = synth::kRate;
 constexpr float kLevel = 0;  // dB beside the game's common loudness
@@ -56,6 +59,29 @@ Picture FadePattern() {
                 p[static_cast<size_t>(y) * kFadeSteps * kFadeWidth + k * kFadeWidth + x] =
                     covered ? Rgb{16, 16, 56} : Rgb{0, 0, 0};
             }
+        }
+    }
+    return p;
+}
+
+// Grass: greens scattered by a fixed sequence, a few flowers on top.
+Picture Grass() {
+    constexpr Rgb kGreens[] = {{70, 150, 60}, {82, 166, 66}, {60, 134, 54}, {96, 176, 76}};
+    constexpr Rgb kFlowers[] = {{240, 230, 120}, {250, 250, 250}, {240, 150, 190}};
+    constexpr int kFlowerCount = 5;
+    Picture p(static_cast<size_t>(kGrassSide) * kGrassSide);
+    uint32_t scatter = 2027;
+    const auto next = [&scatter] {
+        scatter = scatter * 1103515245u + 12345u;
+        return scatter >> 16;
+    };
+    for (Rgb& pixel : p) pixel = kGreens[next() % 4];
+    for (int i = 0; i < kFlowerCount; ++i) {
+        const int x = 1 + static_cast<int>(next() % (kGrassSide - 2));
+        const int y = 1 + static_cast<int>(next() % (kGrassSide - 2));
+        const Rgb colour = kFlowers[i % 3];
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            p[static_cast<size_t>(y + dy) * kGrassSide + x + dx] = colour;
         }
     }
     return p;
@@ -218,6 +244,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(out + "/wav", error);
     bool ok = !error;
+    ok = ok && WritePicture(out + "/grass.bmp", kGrassSide, kGrassSide, Grass());
     ok = ok && WritePicture(out + "/fade.bmp", kFadeSteps * kFadeWidth, kFadeHeight, FadePattern());
     ok = ok && WritePicture(out + "/tile.bmp", kFadeWidth, kFadeHeight, Tile());
     ok = ok && WritePicture(out + "/page.bmp", kPageWidth, kPageHeight, Page());

@@ -24,9 +24,7 @@ namespace {
 constexpr int kVideoMemory = 1;
 constexpr int kSystemMemory = 2;
 constexpr int kKeys = 256;
-constexpr int kChip = 32;
-constexpr int kFirstGrassChip = 2;  // the first row of the chip sheet is grass
-constexpr int kGrassChips = 5;
+constexpr int kGrassSide = 64;
 constexpr unsigned kShadow = 0x000000;
 constexpr int kBoldWeight = 1;
 constexpr int kGothic = 1;
@@ -53,6 +51,7 @@ void Load() {
     voDraw::Screen(kWidth, kHeight, kVideoMemory);
     voSystem::SetFrameRate(60);
     art.chips = voDraw::LoadObject("BMP\\m_cp.bmp", kSystemMemory);
+    art.grass = voDraw::LoadObject("demo\\grass.bmp", kSystemMemory);
     art.dragon = CutDragonHead();
     art.princess = voDraw::LoadObject("BMP\\princess.bmp", kSystemMemory);
     voDraw::SetKeyColor(0);
@@ -171,10 +170,9 @@ void Title(const std::string& utf8, const std::string& detail) {
 }
 
 void Backdrop() {
-    for (int y = 0; y < kHeight; y += kChip) {
-        for (int x = 0; x < kWidth; x += kChip) {
-            const int chip = kFirstGrassChip + (x / kChip * 7 + y / kChip * 3) % kGrassChips;
-            voDraw::DrawOpaque(x, y, art.chips, chip * kChip, 0, chip * kChip + kChip, kChip);
+    for (int y = 0; y < kHeight; y += kGrassSide) {
+        for (int x = 0; x < kWidth; x += kGrassSide) {
+            voDraw::DrawOpaque(x, y, art.grass, 0, 0, kGrassSide, kGrassSide);
         }
     }
     // Dimmed, so that light and colour effects stand out.

@@ -47,16 +47,18 @@ void Text(int x, int y, const std::string& utf8, int height = 16, unsigned color
 // whatever the clip window.
 void Title(const std::string& utf8, const std::string& detail = "");
 
-// Pictures the demos share, loaded by the skeleton: the game's own art.
+// Pictures the demos share, loaded by the skeleton: the game's own art, and
+// a grass tile of the demos' own.
 constexpr int kCell = 180;  // a dragon head cell: 180 × 250
 constexpr int kCellHeight = 250;
 struct Art {
     int dragon;    // one dragon head on black: the effect blitters' key is pixel 0
     int princess;  // the princess sheet, its key from the top-left pixel
-    int chips;     // map chips, 32 × 32
+    int chips;     // the map chip sheet
+    int grass;     // 64 × 64, tiles seamlessly
 };
 extern Art art;
-// The backdrop: grass chips tiled over the whole screen.
+// The backdrop: grass tiled over the whole screen, dimmed.
 void Backdrop();
 
 }  // namespace demo
