@@ -379,6 +379,10 @@ bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight)
     return true;
 }
 
+void UseOffscreenWindow() {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+}
+
 void DestroyMainWindow() {
     CloseGpuView();
     if (window) SDL_DestroyWindow(window);

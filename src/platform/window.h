@@ -26,6 +26,9 @@ void ConfigureWindow(ScaleMode scale, bool fullscreen, PresentPath path);
 // for the engine whatever its real size.
 bool CreateMainWindow(const char* cp932Title, int clientWidth, int clientHeight);
 void DestroyMainWindow();
+// The window is then made by SDL's dummy video driver: for tools that draw
+// without a screen. Call before CreateMainWindow.
+void UseOffscreenWindow();
 bool HasMainWindow();
 
 // A rectangle of the client area, in pixels.
