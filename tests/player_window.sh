@@ -118,8 +118,16 @@ for keys in F11 alt+Return; do
     wait_for_size 1920x1080
 done
 
-# 6. Going on and ending: P again, then Escape.
+# 6. Going on and ending: P again (the picture moves again), then Escape.
 xdotool key --window "$window" p
+moving=0
+for _ in $(seq 150); do
+    capture "$work/a.ppm"
+    sleep 0.2
+    capture "$work/b.ppm"
+    cmp -s "$work/a.ppm" "$work/b.ppm" || { moving=1; break; }
+done
+[ "$moving" -eq 1 ] || fail "the game did not go on after the second P"
 xdotool key --window "$window" Escape
 expect_exit_0 "Escape"
 
