@@ -118,17 +118,22 @@ for keys in F11 alt+Return; do
     wait_for_size 1920x1080
 done
 
-# 6. Going on and ending: P again (the picture moves again), then Escape.
-xdotool key --window "$window" p
-moving=0
-for _ in $(seq 150); do
-    capture "$work/a.ppm"
-    sleep 0.2
-    capture "$work/b.ppm"
-    cmp -s "$work/a.ppm" "$work/b.ppm" || { moving=1; break; }
-done
-[ "$moving" -eq 1 ] || fail "the game did not go on after the second P"
-xdotool key --window "$window" Escape
+# Ends the pause (waiting until the picture moves again), then the game.
+go_on_and_end() {
+    xdotool key --window "$window" p
+    local moving=0
+    for _ in $(seq 150); do
+        capture "$work/a.ppm"
+        sleep 0.2
+        capture "$work/b.ppm"
+        cmp -s "$work/a.ppm" "$work/b.ppm" || { moving=1; break; }
+    done
+    [ "$moving" -eq 1 ] || fail "the game did not go on after the second P"
+    xdotool key --window "$window" Escape
+}
+
+# 6. Going on and ending: P again, then Escape.
+go_on_and_end
 expect_exit_0 "Escape"
 
 # 7. --fullscreen starts full screen; a bad settings line is reported with its
@@ -141,4 +146,24 @@ grep -q 'settings.ini:2: ' "$work/game.log" || fail "the bad line was not report
 [ "$(grep -c 'settings.ini' "$work/game.log")" -eq 1 ] || fail "more than the bad line reported"
 xdotool key --window "$window" Escape
 expect_exit_0 "Escape in full screen"
+
+# 8. The GPU path (here on the software rasteriser, chosen by force): the same
+# pause picture, doubled exactly at 2 x.
+printf '[display]\nrenderer = gpu\n' >"$settings"
+start_game bash -c "cd '$game_dir' && exec ./picoratta"
+xdotool windowmove "$window" 0 0
+xdotool key --window "$window" p
+still=0  # paused: two captures a moment apart are the same
+for _ in $(seq 150); do
+    capture "$work/a.ppm"
+    sleep 0.2
+    capture "$work/paused.ppm"
+    cmp -s "$work/a.ppm" "$work/paused.ppm" && { still=1; break; }
+done
+[ "$still" -eq 1 ] || fail "the GPU path's picture did not stop for the pause"
+xdotool windowsize "$window" 1600 1200
+wait_for_size 1600x1200
+until_shown "1600 x 1200 on the GPU path" doubled "$work/now.ppm" "$work/paused.ppm"
+go_on_and_end
+expect_exit_0 "Escape on the GPU path"
 echo "player window checks passed"
