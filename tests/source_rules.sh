@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The include rules of the source tree:
 # - only src/platform/*.cpp may include the platform's libraries and POSIX
-#   headers; the engine, the tools and the platform's own headers may not;
+#   headers; the engine, the tools, the demos and the platform's own headers
+#   may not;
 # - the folders depend one way: the engine (platform, system, draw, sound,
 #   text) includes nothing of the game (stage, actors, game), the world in
 #   stage nothing of actors or game, the actors nothing of game;
 # - the enemy code every kind shares includes no kind;
 # - inside the engine the layers run platform <- system's modules beneath the
-#   shell <- sound <- draw <- text <- the shell (system/shell, system/entry),
+#   shell <- sound <- draw <- text <- the shell and what drives it
+#   (system/shell, system/entry, system/headless_run),
 #   a module including only its own layer and those below; the exceptions
 #   are the edges the start-up and error paths need (display setup starts the
 #   fonts, an error box stops the sound) and the frame-rate overlay in draw,
@@ -22,7 +24,7 @@ forbidden='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^>"]*|cairo[^>"
 platform_offenders() {
     local tree=$1
     {
-        find "$tree/src" "$tree/tools" \( -name '*.cpp' -o -name '*.h' \) \
+        find "$tree/src" "$tree/tools" "$tree/demos" \( -name '*.cpp' -o -name '*.h' \) \
             -not -path "$tree/src/platform/*" 2>/dev/null
         find "$tree/src/platform" -name '*.h' 2>/dev/null
     } | sort | while read -r file; do
@@ -68,8 +70,9 @@ rule_includes=(
     'text/'
     'draw/primitives\.h'
 )
-# Files below src/ a rule leaves out: the shell is the engine's top.
-shell_files='system/(shell|entry)\.(h|cpp)'
+# Files below src/ a rule leaves out: the shell and its drivers are the
+# engine's top.
+shell_files='system/(shell|entry|headless_run)\.(h|cpp)'
 rule_skips=("" "" "" "" "" "$shell_files" "$shell_files" "" "" "")
 # The includes a rule lets through, "file>header": the start-up edges, and
 # the frame-rate overlay's debug print.
@@ -108,14 +111,16 @@ relative_files() {
 sample=$(mktemp -d)
 trap 'rm -rf "$sample"' EXIT
 mkdir -p "$sample/src/draw" "$sample/src/platform" "$sample/src/system" "$sample/src/stage" \
-    "$sample/src/actors" "$sample/src/game" "$sample/src/sound" "$sample/src/text" "$sample/tools"
+    "$sample/src/actors" "$sample/src/game" "$sample/src/sound" "$sample/src/text" "$sample/tools" \
+    "$sample/demos/skeleton"
 printf '#include "draw/draw.h"\n#include <cstdio>\n' >"$sample/src/draw/ok.cpp"
 printf '  #  include <SDL.h>\n' >"$sample/src/draw/bad.cpp"
 printf '#include <sys/stat.h>\n' >"$sample/tools/bad.cpp"
+printf '#include <SDL_audio.h>\n' >"$sample/demos/skeleton/bad.h"
 printf '#include <iconv.h>\n' >"$sample/src/platform/leak.h"
 printf '#include <SDL.h>\n' >"$sample/src/platform/fine.cpp"
 found=$(platform_offenders "$sample" | relative_files "$sample")
-if [ "$found" != "src/draw/bad.cpp src/platform/leak.h tools/bad.cpp " ]; then
+if [ "$found" != "demos/skeleton/bad.h src/draw/bad.cpp src/platform/leak.h tools/bad.cpp " ]; then
     echo "the platform include check is broken: found '$found'" >&2
     exit 1
 fi
@@ -136,6 +141,8 @@ printf '#include "actors/enemy_a.h"\n#include "game/hud.h"\n' >"$sample/src/game
 printf '#include "platform/surface.h"\n#include "system/shell.h"\n' >"$sample/src/platform/shell.cpp"
 printf '#include "system/shell.h"\n#include "draw/display.h"\n#include "text/fonts.h"\n' \
     >"$sample/src/system/entry.cpp"
+printf '#include "system/entry.h"\n#include "draw/screenshot.h"\n' \
+    >"$sample/src/system/headless_run.cpp"
 printf '#include "system/frame_clock.h"\n#include "draw/present.h"\n' >"$sample/src/system/input.cpp"
 printf '#include "sound/sound.h"\n#include "system/shell_state.h"\n' \
     >"$sample/src/system/error_box.cpp"

@@ -209,16 +209,12 @@ platform::Surface* LoadBitmapSurface(const char* path, uint16_t* width, uint16_t
                                      int memoryMode) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes)) return nullptr;
+    // Decoded in the display format already: the object keeps it as it is.
     platform::Surface* bitmap = platform::LoadBmp(bytes.data(), bytes.size());
     if (bitmap == nullptr) return nullptr;
-    platform::Surface* surface = platform::CreateSurface(bitmap->width, bitmap->height);
-    if (surface != nullptr) {
-        *width = static_cast<uint16_t>(bitmap->width);
-        *height = static_cast<uint16_t>(bitmap->height);
-        CopyBitmapToSurface(surface, bitmap);
-    }
-    platform::ReleaseSurface(bitmap);
-    return surface;
+    *width = static_cast<uint16_t>(bitmap->width);
+    *height = static_cast<uint16_t>(bitmap->height);
+    return bitmap;
 }
 
 int CopyBitmapToSurface(platform::Surface* surface, const platform::Surface* bitmap) {

@@ -242,6 +242,7 @@ TEST_F(Shell, SceneChangedMarksTheFirstPassOfANewScene) {
 TEST_F(Shell, FadeOutPassesPresentInsteadOfTheSceneThenSwitchScene) {
     Frame();  // the first scene's first pass
     clock.sleeps.clear();
+    clock.sleepsUntil.clear();
     voSystem::nextScene = 3;
     voDraw::FadeOut();
     for (int pass = 1; pass <= 10; ++pass) {
@@ -252,6 +253,7 @@ TEST_F(Shell, FadeOutPassesPresentInsteadOfTheSceneThenSwitchScene) {
     EXPECT_EQ(voSystem::Scene, 3);
     EXPECT_EQ(voSystem::sceneChanged, 1);
     EXPECT_TRUE(clock.sleeps.empty());  // no frame wait during the fade
+    EXPECT_TRUE(clock.sleepsUntil.empty());
     Frame();
     EXPECT_EQ(voSystem::sceneChanged, 0);
 }
@@ -274,9 +276,11 @@ TEST_F(Shell, PausedPassesRunNeitherFadesNorScenes) {
     voSystem::paused = 1;
     voDraw::FadeOut();
     clock.sleeps.clear();
+    clock.sleepsUntil.clear();
     for (int pass = 0; pass < 3; ++pass) Frame();
     EXPECT_EQ(voDraw::fadeStep, 1);
     EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_TRUE(clock.sleepsUntil.empty());
     voSystem::paused = 0;
     Frame();
     EXPECT_EQ(voDraw::fadeStep, 2);
