@@ -41,7 +41,8 @@ extern int32_t viewerShown;
 // A fade shown, the screen viewer on or capture on: every latch reads 0.
 bool LatchesForcedOff();
 
-// Input state to its start values (all 0); part of InitState.
+// Input state to its start values (all 0; what presentation told it stays, as
+// presentation keeps its own); part of InitState.
 void ClearInputState();
 
 // Called by display setup: every wait deadline to "never", capture off,
