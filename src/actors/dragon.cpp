@@ -9,6 +9,7 @@
 #include "stage/camera.h"
 #include "stage/heading.h"
 #include "stage/stage_assets.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "text/fonts.h"
@@ -30,6 +31,9 @@ constexpr int kWingScripts[4][5] = {
     {3, 3, 4, 4, kScriptEnd},  // kWingsRaise: hold the last frame
     {4, 4, 3, 3, kScriptEnd},  // kWingsLower: then still
 };
+
+// The flap's frame in which the wings beat down.
+constexpr int kWingDownstroke = 2;
 
 // Which of the five wing pictures the body shows.
 int wingPicture;
@@ -105,6 +109,7 @@ void ChooseAimSide(float margin) {
 void Rage() {
     if (d.dragonHp <= 6 && d.rage == 0) d.rage = 1;
     if (d.rage != 1) return;
+    PlayStageSound(StageSound::kRage, d.wingsX + 300);
     d.sweepSpeed *= 1.5f;
     d.fireDelay *= 0.75f;
     d.breathDelay *= 0.75f;
@@ -116,7 +121,9 @@ void Rage() {
 void TakeHits() {
     for (int m = 0; m < kPartySize; ++m) {
         if (!memberHitTests[m](100, 50, d.wingsX + 250, d.wingsY + 100, 1, 1)) continue;
+        PlayStageSound(StageSound::kHit, d.wingsX + 300);
         if (!d.guarded && !d.flashing) {
+            PlayStageSound(StageSound::kDragonHurt, d.wingsX + 300);
             d.dragonHp -= 1;
             d.flashing = 1;
             d.flashTimer = 2.0f;
@@ -169,6 +176,9 @@ void Wings() {
         if (d.wingTimer >= 0.25f) {
             d.wingTimer = 0;
             ++d.wingFrame;
+            if (d.wingScript == kWingsFlap && d.wingFrame == kWingDownstroke) {
+                PlayStageSound(StageSound::kWing, d.wingsX + 300);
+            }
             if (kWingScripts[d.wingScript][d.wingFrame] == kScriptEnd) {
                 switch (d.wingScript) {
                     case kWingsFlap:
@@ -218,6 +228,7 @@ void Entrance() {
             d.headColumn = 2;
             StopHead();
             GoToStep(4);  // the roar
+            PlayStageSound(StageSound::kRoar, d.headX + 90);
         }
     }
     if (d.step == 4 && d.stepTimer > 3) {

@@ -5,6 +5,7 @@
 
 #include "actors/hero.h"
 #include "stage/heading.h"
+#include "stage/stage_sound.h"
 #include "text/fonts.h"
 
 EnemyA enemyTableA[kEnemyRecords];
@@ -320,6 +321,7 @@ void SpawnFighter(EnemyA (&table)[kEnemyRecords], int index, float x, float y) {
     e.x = x;
     e.y = y;
     e.state = kEnemyAppearing;
+    PlayStageSound(StageSound::kRise, x - scrollX + 24);
 }
 
 void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules) {

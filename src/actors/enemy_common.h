@@ -12,6 +12,7 @@
 #include "actors/party.h"
 #include "stage/camera.h"
 #include "stage/sprite_list.h"
+#include "stage/stage_sound.h"
 #include "system/frame_clock.h"
 
 constexpr int kEnemyRecords = 100;
@@ -55,6 +56,7 @@ void RunEnemyLoop(Enemy (&table)[kEnemyRecords], Steps steps, DefeatReset defeat
             if (!memberHitTests[m](48, 48, e.x - scrollX, e.y - scrollY, 0, 0)) continue;
             if (e.state == kEnemyFree || e.state == kEnemyDefeated) continue;
             e.state = kEnemyDefeated;
+            PlayStageSound(StageSound::kHit, e.x - scrollX + 24);
             defeatReset(e);
             break;
         }
@@ -119,6 +121,7 @@ bool RunDefeatTimer(Enemy& e, float& timer) {
     if (timer <= 2.0f) return false;
     timer = 0;
     e.state = kEnemyFree;
+    PlayStageSound(StageSound::kKnockedDown, e.x - scrollX + 24);
     DropItem(e.x, e.y);
     return true;
 }

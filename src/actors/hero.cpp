@@ -9,6 +9,7 @@
 #include "stage/heading.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_files.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
@@ -142,6 +143,7 @@ void NormalControl() {
         hero.attacking = 1;
         hero.animTimer = 0;
         hero.animFrame = 0;
+        PlayStageSound(StageSound::kSwing, hero.x + 48);
     }
     if (!hero.attacking) {
         hero.keyCode = 0;
@@ -215,6 +217,7 @@ void KnockedBack() {
 }
 
 void Dying() {
+    if (hero.deathTimer == 0) PlayStageSound(StageSound::kFall, hero.x + 48);
     hero.deathTimer += voSystem::frameTime;
     if (hero.deathTimer < 1) {
         hero.animTimer += voSystem::frameTime;
@@ -233,6 +236,7 @@ void Dying() {
         hero.spriteColumn = hero.animFrame + 2;
     } else {
         DebugPrint(400, 350, "GAME_OVER");
+        StartGameOverMusic();
     }
 }
 
@@ -297,6 +301,7 @@ HammerResult HammerHit(int x, int y, int w, int h, int boxW, int boxH) {
 
 void HeroTakeHit(float angle) {
     if (hero.hitFlag) return;
+    PlayStageSound(StageSound::kHurt, hero.x + 48);
     hero.hitFlag = 1;
     hero.knockAngle = angle;
     hero.invulnTimer = 1.0f;
@@ -305,6 +310,7 @@ void HeroTakeHit(float angle) {
 }
 
 void CallParty() {
+    PlayStageSound(StageSound::kCall, hero.x + 48);
     for (int i = 0; i < kPartySize; ++i) {
         if (memberState[i] == kMemberFollowing || memberState[i] == kMemberWaiting) {
             RecruitMember(i);

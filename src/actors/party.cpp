@@ -15,6 +15,7 @@
 #include "stage/sprite_list.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "text/fonts.h"
@@ -284,6 +285,7 @@ void TakeHammer(int i) {
     m.animStep = 0;
     m.flightDistance = 0;
     memberState[i] = kMemberFlying;
+    PlayStageSound(StageSound::kLaunch, m.x + kHalfCell);
     if (hit.result == kHammerSweetSpot) m.powered = 1;
     m.hammerResult = kHammerMissed;
     const Launch& launch = kLaunches[d];
@@ -417,6 +419,7 @@ void CheckRegroup(int i) {
     PartyMember& m = members[i];
     float d = DistanceToHero(m);
     if (d < kJoinDistance) {
+        if (state == kMemberWaiting) PlayStageSound(StageSound::kRejoin, m.x + kHalfCell);
         memberState[i] = kMemberResting;
         m.regroupTimer = 0;
     } else if (d > kJoinDistance && m.regroupTimer > 0.5f && state == kMemberResting) {
@@ -430,6 +433,8 @@ void CheckRegroup(int i) {
 void RecruitMember(int i) {
     if (i < 0 || i >= kPartySize) return;
     if (DistanceToHero(members[i]) >= kCallDistance) return;
+    if (memberState[i] == kMemberWaiting)
+        PlayStageSound(StageSound::kRejoin, members[i].x + kHalfCell);
     memberState[i] = kMemberFollowing;
     TakeNearestFreePlace(i);
 }
@@ -490,6 +495,7 @@ void MemberTakeHit(int i, float angle) {
     if (m.hitFlag || state == kMemberFlying || state == kMemberGathering || state == kMemberGone) {
         return;
     }
+    PlayStageSound(StageSound::kHurt, m.x + kHalfCell);
     m.hitFlag = 1;
     m.knockAngle = angle;
     m.blinkTimer = 4.0f;

@@ -5,6 +5,7 @@
 #include "actors/hero.h"
 #include "actors/party.h"
 #include "stage/camera.h"
+#include "stage/stage_sound.h"
 #include "system/frame_clock.h"
 
 int transitionDir;
@@ -28,6 +29,7 @@ bool AllMembersIn(int state) {
 }
 
 void StartScreenChange(int direction, float autoSpeed, int formationDir) {
+    PlayStageSound(StageSound::kSlide, hero.x + 48);
     transitionDir = direction;
     heroAutoSpeed = autoSpeed;
     hero.transitionLock = 1;

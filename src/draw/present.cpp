@@ -2,6 +2,7 @@
 
 #include "draw/display.h"
 #include "draw/drawing.h"
+#include "draw/frame_changes.h"
 #include "draw/sprites.h"
 #include "platform/messages.h"
 #include "platform/surface.h"
@@ -9,7 +10,7 @@
 #include "platform/window.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
-#include "system/shell.h"
+#include "system/shell_state.h"
 
 namespace voDraw {
 
@@ -36,6 +37,16 @@ constexpr float kViewerPageSpeed = 300;
 float viewerTileX = 0;
 float viewerTileY = 0;
 
+// The picture last presented, so the window is sent only what changed.
+FrameChanges presented;
+
+// Input keeps its own copy of what covers the game, so that it need not
+// read presentation: told after every change of fadeStep and viewerOn.
+void TellInput() {
+    voSystem::fadeShown = fadeStep != 0 ? 1 : 0;
+    voSystem::viewerShown = viewerOn;
+}
+
 void DrawFadeStep() {
     // Before a pattern is set the fade only counts its steps.
     for (int c = 0; c < kFadeGrid && fadePatternObject != 0; ++c) {
@@ -49,6 +60,7 @@ void DrawFadeStep() {
         fadeStep = 0;
         fadeDirection = 0;
     }
+    TellInput();
 }
 
 void DrawViewer() {
@@ -91,12 +103,15 @@ void DrawViewer() {
 }  // namespace
 
 void Present() {
+    // Fade and viewer frames change everywhere: nothing to gain by comparing.
+    const bool whole = fadeStep != 0 || viewerOn;
     if (fadeStep != 0) DrawFadeStep();
     if (viewerOn) DrawViewer();
     if (backSurface == nullptr) return;
     if (voSystem::limiterOff) platform::WaitForVerticalBlank();
     if (platform::IsLost(backSurface)) {
         RestoreAll();
+        presented.Forget();
         return;
     }
     // The window takes a whole client-sized picture: a smaller back buffer
@@ -105,17 +120,36 @@ void Present() {
         backSurface->height < voSystem::windowHeight) {
         return;
     }
-    platform::PresentPixels(backSurface->pixels, backSurface->pitch, backSurface->bitsPerPixel);
+    const auto* pixels = static_cast<const uint8_t*>(backSurface->pixels);
+    const int pitch = backSurface->pitch;
+    const int bits = backSurface->bitsPerPixel;
+    const int w = voSystem::windowWidth;
+    const int h = voSystem::windowHeight;
+    bool shown;
+    if (whole) presented.Forget();
+    if (whole || !presented.Compare(pixels, pitch, w, h, bits / 8)) {
+        shown = platform::PresentPixels(pixels, pitch, bits);
+    } else {
+        const std::vector<ChangedArea>& areas = presented.Areas();
+        shown = platform::PresentChangedPixels(pixels, pitch, bits, areas.data(),
+                                               static_cast<int>(areas.size()));
+    }
+    if (!shown) {
+        // Whatever the window holds now, the next picture goes out whole.
+        presented.Forget();
+    }
 }
 
 void FadeOut() {
     fadeStep = 1;
     fadeDirection = 1;
+    TellInput();
 }
 
 void FadeIn() {
     fadeStep = kFadeSteps;
     fadeDirection = -1;
+    TellInput();
 }
 
 void SetFadePattern(const char* fileName) {
@@ -145,6 +179,7 @@ void ToggleViewer() {
     } else if (pageHeight != 0) {
         viewerOn = 1;
     }
+    TellInput();
 }
 
 }  // namespace voDraw

@@ -220,20 +220,15 @@ platform::Surface* LoadBitmapSurface(const char* path, uint16_t* width, uint16_t
                                        .c_str());
         return nullptr;
     }
+    // Decoded in the display format already: the object keeps it as it is.
     platform::Surface* bitmap = platform::LoadBmp(bytes.data(), bytes.size());
     if (bitmap == nullptr) {
         ReportPictureFailure(path, "is not a BMP picture this program reads");
         return nullptr;
     }
-    platform::Surface* surface = platform::CreateSurface(bitmap->width, bitmap->height);
-    if (surface == nullptr) ReportPictureFailure(path, "is too large to keep");
-    if (surface != nullptr) {
-        *width = static_cast<uint16_t>(bitmap->width);
-        *height = static_cast<uint16_t>(bitmap->height);
-        CopyBitmapToSurface(surface, bitmap);
-    }
-    platform::ReleaseSurface(bitmap);
-    return surface;
+    *width = static_cast<uint16_t>(bitmap->width);
+    *height = static_cast<uint16_t>(bitmap->height);
+    return bitmap;
 }
 
 int CopyBitmapToSurface(platform::Surface* surface, const platform::Surface* bitmap) {

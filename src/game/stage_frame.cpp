@@ -17,6 +17,7 @@
 #include "stage/sprite_list.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "system/shell.h"
@@ -58,6 +59,7 @@ void CheckBossTrigger() {
         if (state == kMemberGathering || state == kMemberCarried) return;
     }
     bossActive = 1;
+    StartBossMusic();
 }
 
 }  // namespace
@@ -78,6 +80,7 @@ void ResetStage() {
     ResetProjectiles();
     ResetScreenChange();
     ResetStageLoading();
+    ResetStageSound();
     bossActive = 0;
     previousTransitionDir = kChangeNone;
     bossScreenEntered = false;
@@ -122,6 +125,8 @@ void LoadStageAssets() {
     sheets.dragonWings[2] = Load("bmp\\boss01\\dragon_haba02.bmp");
     sheets.dragonWings[3] = Load("bmp\\boss01\\dragon_haba03.bmp");
     sheets.dragonWings[4] = Load("bmp\\boss01\\dragon_haba04.bmp");
+    PrepareStageMaps();
+    LoadStageSounds();
     voSystem::SetFrameRate(75);
     voSystem::Scene = 1;
     voSystem::previousScene = 0;
@@ -130,6 +135,7 @@ void LoadStageAssets() {
 void StageFrame() {
     voSystem::frameTime = 1.0f / 60;
     voDraw::Clear();
+    UpdateStageSound();
     LoadStageData();
     LoadStageMaps();
     if (UpdateScreenChange()) SpawnScreenEnemies();

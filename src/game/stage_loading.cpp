@@ -17,6 +17,8 @@ namespace {
 constexpr int kMapCells = kMapRows * kMapColumns;
 constexpr int kMaxEnemiesPerKind = 100;
 constexpr char kStageDataFile[] = "stagedata.txt";
+constexpr char kTileFile[] = "map01_data.txt";
+constexpr char kTerrainFile[] = "map01_zk.txt";
 constexpr char kPlacementFile[] = "map01_teki.txt";
 constexpr char kOutOfRange[] =
     "\x94\xcd\x88\xcd\x8a\x4f\x82\xcc\x92\x6c\x82\xc5\x82\xb7";  // 範囲外の値です
@@ -28,6 +30,7 @@ constexpr EnemySpawner kEnemySpawners[4] = {SpawnEnemyA, SpawnEnemyB, SpawnEnemy
 
 bool stageDataLoaded = false;
 bool stageMapsLoaded = false;
+bool stageMapsPrepared = false;
 bool placementReported = false;
 
 void ReportOutOfRange(const char* file, int value) {
@@ -72,14 +75,29 @@ void LoadStageData() {
     scrollY = static_cast<float>(pi_y * kScreenHeight);
 }
 
+void PrepareStageMaps() {
+    if (stageMapsLoaded) return;
+    ReadNumberFile(kTileFile, &tileLayer[0][0], kMapCells, nullptr);
+    ReadNumberFile(kTerrainFile, &terrainLayer[0][0], kMapCells, nullptr);
+    PrerenderBackground();
+    stageMapsPrepared = true;
+}
+
 void LoadStageMaps() {
     if (stageMapsLoaded) return;
     stageMapsLoaded = true;
     hero.hitPoints = kMaxHitPoints;
-    ReadNumberFile("map01_data.txt", &tileLayer[0][0], kMapCells, nullptr);
-    ReadNumberFile("map01_zk.txt", &terrainLayer[0][0], kMapCells, nullptr);
+    if (!stageMapsPrepared) {
+        ReadNumberFile(kTileFile, &tileLayer[0][0], kMapCells, nullptr);
+        ReadNumberFile(kTerrainFile, &terrainLayer[0][0], kMapCells, nullptr);
+    }
     ReadNumberFile(kPlacementFile, &placementLayer[0][0], kMapCells, PlaceFromCode);
-    PrerenderBackground();
+    if (stageMapsPrepared) {
+        RedrawLastPrerenderedScreen();
+    } else {
+        PrerenderBackground();
+    }
+    stageMapsPrepared = false;
 }
 
 void SpawnScreenEnemies() {

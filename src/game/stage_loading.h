@@ -8,6 +8,10 @@ void LoadStageData();
 // Sets the hero's hit points, reads the three layers (placing the hero and the
 // party as their codes are read) and prerenders the background; first call only.
 void LoadStageMaps();
+// At load time, what LoadStageMaps would do that nothing before it depends on:
+// the tile and terrain layers and the prerendered background, so the first
+// frame only reads the placements (and leaves the back buffer as before).
+void PrepareStageMaps();
 // Spawns the enemies placed on screen (pi_x, pi_y) into records 0, 1, ... of
 // their kinds (codes 5 to 8: kinds A, B, C, D). Called whenever a screen
 // change ends.

@@ -51,6 +51,8 @@ SDL_AudioDeviceID device = 0;
 std::atomic<bool> held{false};
 std::atomic<bool> silentClockRunning{false};
 std::thread silentClock;
+// The audio subsystem stays up after its device failed to open.
+bool keptWithoutDevice = false;
 
 float mixAccumulator[kChunkFrames * 2];
 float musicScratch[kChunkFrames * 2];
@@ -226,6 +228,9 @@ bool OpenAudio() {
     // at exit, whether or not the program closed the device itself.
     static const bool closesAtExit = std::atexit(CloseAudio) == 0;
     (void)closesAtExit;
+    // A new attempt starts from scratch: the driver may have changed.
+    if (keptWithoutDevice) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    keptWithoutDevice = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{};
         want.freq = static_cast<int>(kDeviceRate);
@@ -242,7 +247,10 @@ bool OpenAudio() {
             SDL_PauseAudioDevice(device, 0);
             return true;
         }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Left running: quitting waits out the sleep of SDL's ALSA hot-plug
+        // thread (100 ms), which a machine without a sound card would pay at
+        // every start.
+        keptWithoutDevice = true;
     }
     silentClockRunning = true;
     silentClock = std::thread(SilentClock);

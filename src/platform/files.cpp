@@ -91,6 +91,15 @@ bool ReadWholeFile(const char* cp932Path, uint64_t limit, std::vector<uint8_t>* 
     bytes->clear();
     std::FILE* file = OpenFile(cp932Path, "rb");
     if (file == nullptr) return false;
+    // Room for the whole file at once, so a big picture is not copied again at
+    // every growth; the read below still decides what the file holds.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long length = std::ftell(file);
+        if (length > 0 && static_cast<uint64_t>(length) <= limit) {
+            bytes->reserve(static_cast<size_t>(length));
+        }
+        std::rewind(file);
+    }
     uint8_t block[65536];
     size_t got;
     bool fits = true;

@@ -135,9 +135,18 @@ void ConvertRows(const SDL_Surface* image, Surface* out, const Channel channels[
 
 }  // namespace
 
+namespace {
+bool fullColourDesktop = false;
+}  // namespace
+
 int DisplayDepth() {
+    if (fullColourDesktop) return 32;
     const char* depth = std::getenv("VO_DISPLAY_DEPTH");
     return (depth != nullptr && std::strcmp(depth, "32") == 0) ? 32 : 16;
+}
+
+void UseFullColourDesktop() {
+    fullColourDesktop = true;
 }
 
 PixelFormat DisplayFormat() {
@@ -145,17 +154,33 @@ PixelFormat DisplayFormat() {
     return {16, 0xF800, 0x07E0, 0x001F};
 }
 
-Surface* CreateSurfaceFormat(int width, int height, const PixelFormat& format) {
+namespace {
+
+// Zero-filled, or with only the bytes no row reaches cleared (the padding of
+// each row and the tail), for a caller that writes every row at once.
+Surface* AllocateSurface(int width, int height, const PixelFormat& format, bool zeroed) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     if (format.bitsPerPixel != 16 && format.bitsPerPixel != 32) return nullptr;
     const int bytes = format.bitsPerPixel / 8;
     // Rows start on 4-byte boundaries, as display drivers lay them out.
     const int pitch = (width * bytes + 3) & ~3;
     // Cache-line aligned rows copy faster.
-    const size_t bytesTotal = (static_cast<size_t>(pitch) * height + 63) & ~size_t{63};
+    const size_t used = static_cast<size_t>(pitch) * height;
+    const size_t bytesTotal = (used + 63) & ~size_t{63};
     auto* memory = static_cast<uint8_t*>(std::aligned_alloc(64, bytesTotal));
     if (memory == nullptr) return nullptr;
-    std::memset(memory, 0, bytesTotal);
+    if (zeroed) {
+        std::memset(memory, 0, bytesTotal);
+    } else {
+        const size_t rowBytes = static_cast<size_t>(width) * bytes;
+        if (rowBytes < static_cast<size_t>(pitch)) {
+            for (int y = 0; y < height; ++y) {
+                std::memset(memory + static_cast<size_t>(y) * pitch + rowBytes, 0,
+                            pitch - rowBytes);
+            }
+        }
+        std::memset(memory + used, 0, bytesTotal - used);
+    }
     auto* s = new (std::nothrow) Surface{};
     if (s == nullptr) {
         std::free(memory);
@@ -170,6 +195,12 @@ Surface* CreateSurfaceFormat(int width, int height, const PixelFormat& format) {
     s->maskG = format.maskG;
     s->maskB = format.maskB;
     return s;
+}
+
+}  // namespace
+
+Surface* CreateSurfaceFormat(int width, int height, const PixelFormat& format) {
+    return AllocateSurface(width, height, format, true);
 }
 
 Surface* CreateSurface(int width, int height) {
@@ -341,10 +372,46 @@ bool BmpFitsFile(const uint8_t* data, std::size_t size) {
     return rowBytes * static_cast<uint64_t>(height) <= size;
 }
 
+// The game's own pictures are uncompressed 24-bit files: their rows go
+// straight from the file into a display-format surface, with none of SDL's
+// zero-filled intermediate picture. Null for anything else, which SDL reads.
+template <typename Out>
+Surface* DecodePlainBmp24(const uint8_t* data, std::size_t size) {
+    constexpr std::size_t kFileHeader = 14;
+    constexpr uint32_t kInfoHeader = 40;
+    if (size < kFileHeader + kInfoHeader || data[0] != 'B' || data[1] != 'M') return nullptr;
+    const uint32_t headerSize = Little(data + 14, 4);
+    // Later headers may carry masks that SDL would heed.
+    if (headerSize != kInfoHeader) return nullptr;
+    if (Little(data + 28, 2) != 24 || Little(data + 30, 4) != 0) return nullptr;
+    const auto width = static_cast<int32_t>(Little(data + 18, 4));
+    const int64_t height = static_cast<int32_t>(Little(data + 22, 4));
+    const int64_t rows = height < 0 ? -height : height;
+    if (width <= 0 || rows == 0 || width > kMaxSide || rows > kMaxSide) return nullptr;
+    const uint64_t offset = Little(data + 10, 4);
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * 3 + 3) & ~uint64_t{3};
+    if (offset < kFileHeader + headerSize || offset > size) return nullptr;
+    if (rowBytes * static_cast<uint64_t>(rows) > size - offset) return nullptr;
+    Surface* out = AllocateSurface(width, static_cast<int>(rows), DisplayFormat(), false);
+    if (out == nullptr) return nullptr;
+    for (int64_t y = 0; y < rows; ++y) {
+        // Bottom-up unless the height is negative.
+        const int64_t stored = height > 0 ? rows - 1 - y : y;
+        ConvertBgrRow(data + offset + static_cast<uint64_t>(stored) * rowBytes,
+                      reinterpret_cast<Out*>(out->pixels + static_cast<size_t>(y) * out->pitch),
+                      width);
+    }
+    return out;
+}
+
 }  // namespace
 
 Surface* LoadBmp(const void* data, std::size_t size) {
     if (data == nullptr || size == 0 || size > 0x7FFFFFFF) return nullptr;
+    const auto* file = static_cast<const uint8_t*>(data);
+    Surface* plain = DisplayDepth() == 32 ? DecodePlainBmp24<uint32_t>(file, size)
+                                          : DecodePlainBmp24<uint16_t>(file, size);
+    if (plain != nullptr) return plain;
     if (!BmpFitsFile(static_cast<const uint8_t*>(data), size)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) return nullptr;

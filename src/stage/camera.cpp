@@ -28,25 +28,34 @@ void DrawBackground() {
     }
 }
 
+// Screen (i, j)'s tiles over a cleared back buffer.
+void DrawScreenTiles(int i, int j) {
+    voDraw::Clear();
+    for (int k = 0; k < kScreenTileColumns; ++k) {
+        for (int l = 0; l < kScreenTileRows; ++l) {
+            int t = tileLayer[kScreenTileRows * j + l][kScreenTileColumns * i + k];
+            if (t < 0) continue;  // no such tile in the sheet
+            int left = (t % kChipsPerRow) * kTileSize;
+            int top = (t / kChipsPerRow) * kTileSize;
+            voDraw::Draw(kTileSize * k, kTileSize * l, mapChipSheet, left, top, left + kTileSize,
+                         top + kTileSize);
+        }
+    }
+}
+
 }  // namespace
 
 void PrerenderBackground() {
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            voDraw::Clear();
-            for (int k = 0; k < kScreenTileColumns; ++k) {
-                for (int l = 0; l < kScreenTileRows; ++l) {
-                    int t = tileLayer[kScreenTileRows * j + l][kScreenTileColumns * i + k];
-                    if (t < 0) continue;  // no such tile in the sheet
-                    int left = (t % kChipsPerRow) * kTileSize;
-                    int top = (t / kChipsPerRow) * kTileSize;
-                    voDraw::Draw(kTileSize * k, kTileSize * l, mapChipSheet, left, top,
-                                 left + kTileSize, top + kTileSize);
-                }
-            }
+            DrawScreenTiles(i, j);
             voDraw::GrabScreen(backgroundScreens[i][j], 0, 0, kScreenWidth, kScreenHeight);
         }
     }
+}
+
+void RedrawLastPrerenderedScreen() {
+    DrawScreenTiles(2, 2);
 }
 
 void UpdateCamera() {

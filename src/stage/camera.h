@@ -15,8 +15,11 @@ extern float scrollVelX, scrollVelY;
 extern int backgroundScreens[3][3];  // ObjectIds, [column][row]
 extern int mapChipSheet;             // ObjectId of BMP\m_cp.bmp
 
-// Draws the nine screens from the tile layer into backgroundScreens.
+// Draws the nine screens from the tile layer into backgroundScreens; the back
+// buffer is left holding the last screen's tiles.
 void PrerenderBackground();
+// Leaves the back buffer as PrerenderBackground does, without the nine again.
+void RedrawLastPrerenderedScreen();
 // Once per stage frame, after the screen change: advances the scroll, draws
 // the background at it and prints the screen numbers.
 void UpdateCamera();

@@ -8,7 +8,7 @@
 #include "sound/sound.h"
 #include "system/frame_clock.h"
 #include "system/services.h"
-#include "system/shell.h"
+#include "system/shell_state.h"
 #include "system/text_buffer.h"
 
 namespace voSystem {
@@ -46,12 +46,17 @@ int ErrorBox(const char* operation, const char* message, int) {
     length += CopyText(text + length, sizeof text - length, " : ");
     CopyText(text + length, sizeof text - length, message);
     Beep();
-    platform::ShowMessageBox(platform::BoxKind::Warning, kErrorCaption, text);
+    platform::ShowMessageBox(platform::BoxKind::kWarning, kErrorCaption, text);
     errorFlag = 1;
     return 0;
 }
 
 int ErrorFlag() {
+    return errorFlag;
+}
+
+int EndIfError() {
+    if (errorFlag) RunShutdown();
     return errorFlag;
 }
 
@@ -62,14 +67,14 @@ void Beep() {
 void InfoBox(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    ShowGeneralBox(platform::BoxKind::Information, format, arguments);
+    ShowGeneralBox(platform::BoxKind::kInformation, format, arguments);
     va_end(arguments);
 }
 
 int AskYesNo(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    bool yes = ShowGeneralBox(platform::BoxKind::Question, format, arguments);
+    bool yes = ShowGeneralBox(platform::BoxKind::kQuestion, format, arguments);
     va_end(arguments);
     return yes ? 1 : 0;
 }

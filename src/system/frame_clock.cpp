@@ -20,6 +20,10 @@ namespace {
 
 bool frameWaitSkipped = false;
 
+// The wait sleeps to an absolute deadline and spins only this last stretch,
+// enough for a timely wake-up to find the millisecond still to come.
+constexpr uint32_t kSpinMicroseconds = 300;
+
 // Ahead of everything else, as the old timer-resolution object was.
 const bool staticStart = (InitFrameClock(), true);
 
@@ -54,8 +58,11 @@ int FrameWait() {
     if (!limiterOn || frameWaitSkipped) return 1;
     uint32_t now = platform::Milliseconds();
     uint32_t passed = now - frameStart;
-    int64_t remaining = static_cast<int64_t>(framePeriod) - passed - 3;
-    platform::Sleep(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
+    if (passed < framePeriod) {
+        platform::SleepUntil(frameStart + framePeriod, kSpinMicroseconds);
+    } else {
+        platform::Sleep(0);
+    }
     while (passed < framePeriod) {
         now = platform::Milliseconds();
         passed = now - frameStart;

@@ -1,5 +1,5 @@
 // The frame clock: the measured time of each frame pass, pacing to a fixed
-// period with a sleep and a busy-wait, ten numbered one-shot waits and a
+// period with a sleep to a deadline and a short busy-wait, ten numbered one-shot waits and a
 // blocking wait. Every time stamp is a 32-bit millisecond reading; stamps are
 // subtracted modulo 2^32, so a wrap of the clock disturbs nothing.
 #pragma once

@@ -94,4 +94,22 @@ inline std::vector<uint8_t> MakeBmp24(int width, int height, const std::vector<u
     return MakeBmp(width, height, 24, {}, pixels);
 }
 
+inline void Put32At(std::vector<uint8_t>* file, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) (*file)[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Grows the 40-byte info header of a MakeBmp file to `size` bytes (zeros:
+// no masks, no colour space), moving the palette and pixels along.
+inline void WidenInfoHeader(std::vector<uint8_t>* file, uint32_t size) {
+    const uint32_t extra = size - 40;
+    file->insert(file->begin() + 14 + 40, extra, 0);
+    auto read32 = [&](size_t at) {
+        return uint32_t{(*file)[at]} | uint32_t{(*file)[at + 1]} << 8 |
+               uint32_t{(*file)[at + 2]} << 16 | uint32_t{(*file)[at + 3]} << 24;
+    };
+    Put32At(file, 2, read32(2) + extra);
+    Put32At(file, 10, read32(10) + extra);
+    Put32At(file, 14, size);
+}
+
 }  // namespace test

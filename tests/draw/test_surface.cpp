@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -248,6 +249,55 @@ TEST(Surface, BmpAtThirtyTwoBitsKeepsEightBitChannels) {
     EXPECT_EQ(s->bitsPerPixel, 32);
     EXPECT_EQ(platform::ReadPixel(s.get(), 0, 0) & 0xFFFFFF, 0x123456u);
     EXPECT_EQ(platform::ReadPixel(s.get(), 1, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The engine's own reading of plain 24-bit files gives what SDL's decoder and
+// converter give, in both depths, for every row padding and both row orders;
+// a longer header (read by SDL) the same; the padding bytes are zero.
+TEST(Surface, PlainBmpReadsAsSdlDecodesIt) {
+    std::mt19937 rng(24);
+    for (int depth : {16, 32}) {
+        if (depth == 32) setenv("VO_DISPLAY_DEPTH", "32", 1);
+        for (int width = 1; width <= 9; ++width) {
+            for (int height : {1, 3, -3}) {
+                for (uint32_t header : {40u, 108u}) {
+                    const int rows = std::abs(height);
+                    std::vector<uint32_t> pixels(static_cast<size_t>(width) * rows);
+                    for (uint32_t& p : pixels) p = rng() & 0xFFFFFF;
+                    std::vector<uint8_t> file = test::MakeBmp24(width, rows, pixels);
+                    if (height < 0) test::Put32At(&file, 22, static_cast<uint32_t>(height));
+                    if (header != 40) test::WidenInfoHeader(&file, header);
+                    SCOPED_TRACE(testing::Message() << depth << "-bit, " << width << " x " << height
+                                                    << ", header " << header);
+                    SurfacePtr s(platform::LoadBmp(file.data(), file.size()));
+                    ASSERT_NE(s, nullptr);
+                    SDL_Surface* decoded = SDL_LoadBMP_RW(
+                        SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+                    ASSERT_NE(decoded, nullptr) << SDL_GetError();
+                    SDL_Surface* want = SDL_ConvertSurfaceFormat(
+                        decoded, depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888, 0);
+                    SDL_FreeSurface(decoded);
+                    ASSERT_NE(want, nullptr);
+                    for (int y = 0; y < rows; ++y) {
+                        const auto* row =
+                            static_cast<const uint8_t*>(want->pixels) + y * want->pitch;
+                        for (int x = 0; x < width; ++x) {
+                            uint32_t expected = 0;
+                            std::memcpy(&expected, row + x * depth / 8, depth / 8);
+                            ASSERT_EQ(platform::ReadPixel(s.get(), x, y) & 0xFFFFFF,
+                                      expected & 0xFFFFFF)
+                                << x << ", " << y;
+                        }
+                        const int used = width * depth / 8;
+                        for (int b = used; b < s->pitch; ++b)
+                            ASSERT_EQ(s->pixels[y * s->pitch + b], 0) << "padding of row " << y;
+                    }
+                    SDL_FreeSurface(want);
+                }
+            }
+        }
+        unsetenv("VO_DISPLAY_DEPTH");
+    }
 }
 
 TEST(Surface, DamagedBmpIsRefusedWithoutOverrun) {

@@ -1,5 +1,7 @@
 // A clock the tests move by hand. Every reading can advance it by a step, so
-// busy-waits end; sleeps advance it by their length and are recorded.
+// busy-waits end; sleeps advance it by their length and are recorded, sleeps
+// to a deadline end in the millisecond before it (their margin is less than
+// one) and record the deadline.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@ public:
     uint32_t stepPerRead = 0;
     int reads = 0;
     std::vector<uint32_t> sleeps;
+    std::vector<uint32_t> sleepsUntil;
 
 private:
     static uint32_t Now() {
@@ -33,6 +36,10 @@ private:
         instance->sleeps.push_back(ms);
         instance->now += ms;
     }
+    static void SleepUntil(uint32_t deadline, uint32_t) {
+        instance->sleepsUntil.push_back(deadline);
+        if (static_cast<int32_t>(deadline - instance->now) > 0) instance->now = deadline - 1;
+    }
     static inline FakeClock* instance = nullptr;
-    const platform::ClockSource source{&FakeClock::Now, &FakeClock::Sleep};
+    const platform::ClockSource source{&FakeClock::Now, &FakeClock::Sleep, &FakeClock::SleepUntil};
 };

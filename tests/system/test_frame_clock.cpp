@@ -26,17 +26,19 @@ TEST(FrameClock, PeriodIsWholeMillisecondsPerFrame) {
 struct PacingCase {
     uint32_t start;
     uint32_t spent;
-    std::vector<uint32_t> sleeps;
+    std::vector<uint32_t> sleeps;       // plain sleeps
+    std::vector<uint32_t> sleepsUntil;  // deadlines slept to
     uint32_t nextStart;
 };
 
-TEST(FrameClock, FrameWaitSleepsThenSpinsToThePeriod) {
+TEST(FrameClock, FrameWaitSleepsToTheDeadlineThenSpins) {
     const PacingCase cases[] = {
-        {1000, 5, {5}, 1013},                // sleeps 13 − 5 − 3, spins the rest
-        {1000, 0, {10}, 1013},               //
-        {1000, 11, {0}, 1013},               // less than 3 ms left: a yield
-        {1000, 30, {0}, 1030},               // overrun: no spin, next period from here
-        {0xFFFFFFFAu, 5, {5}, 0x00000007u},  // across the clock's wrap
+        {1000, 5, {}, {1013}, 1013},  // sleeps to just before 1013, spins the rest
+        {1000, 0, {}, {1013}, 1013},
+        {1000, 12, {}, {1013}, 1013},                      // one millisecond left: the same
+        {1000, 13, {0}, {}, 1013},                         // on time: a yield, no spin
+        {1000, 30, {0}, {}, 1030},                         // overrun: next period from here
+        {0xFFFFFFFAu, 5, {}, {0x00000007u}, 0x00000007u},  // across the clock's wrap
     };
     for (const PacingCase& c : cases) {
         FakeClock clock;
@@ -47,6 +49,7 @@ TEST(FrameClock, FrameWaitSleepsThenSpinsToThePeriod) {
         clock.stepPerRead = 1;
         EXPECT_EQ(voSystem::FrameWait(), 1);
         EXPECT_EQ(clock.sleeps, c.sleeps) << c.start << "+" << c.spent;
+        EXPECT_EQ(clock.sleepsUntil, c.sleepsUntil) << c.start << "+" << c.spent;
         EXPECT_EQ(voSystem::frameStart, c.nextStart) << c.start << "+" << c.spent;
     }
 }
@@ -72,6 +75,7 @@ TEST(FrameClock, LimiterOffReturnsAtOnce) {
         EXPECT_EQ(voSystem::FrameWait(), 1);
         EXPECT_EQ(clock.reads, 0);
         EXPECT_TRUE(clock.sleeps.empty());
+        EXPECT_TRUE(clock.sleepsUntil.empty());
     }
     voSystem::SetFrameLimit(1);
     EXPECT_EQ(voSystem::limiterOff, 0);
@@ -87,6 +91,7 @@ TEST(FrameClock, SkippedFrameWaitReturnsAtOnce) {
     voSystem::SetFrameWaitSkipped(false);
     EXPECT_EQ(clock.reads, 0);
     EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_TRUE(clock.sleepsUntil.empty());
 }
 
 TEST(FrameClock, FrameTimeIsTheTimeSinceTheLastMeasurement) {

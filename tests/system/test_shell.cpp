@@ -135,6 +135,19 @@ TEST_F(Shell, EndIfErrorShutsDownOnlyAfterAnError) {
     EXPECT_EQ(voSystem::closeState, 2);
 }
 
+// A tool that opens the display without the shell has nothing to shut down:
+// Escape and a refusal end nothing there.
+TEST_F(Shell, WithoutTheShellsHandlerNothingIsShutDown) {
+    EXPECT_EQ(voSystem::shutdownHandler, &voSystem::Shutdown);  // set by InitState
+    voSystem::shutdownHandler = nullptr;
+    voSystem::KeyDown(VK_ESCAPE);
+    voSystem::errorFlag = 1;
+    EXPECT_EQ(voSystem::EndIfError(), 1);
+    EXPECT_EQ(voSystem::closeState, 0);
+    EXPECT_TRUE(Drain().empty());
+    voSystem::errorFlag = 0;
+}
+
 TEST_F(Shell, ReactivationKeepsTheInactiveTimeOutOfFrameTime) {
     voSystem::Scene = 0;  // the stage would fix frameTime at 1/60
     Post(WM_ACTIVATEAPP, 1);
@@ -229,6 +242,7 @@ TEST_F(Shell, SceneChangedMarksTheFirstPassOfANewScene) {
 TEST_F(Shell, FadeOutPassesPresentInsteadOfTheSceneThenSwitchScene) {
     Frame();  // the first scene's first pass
     clock.sleeps.clear();
+    clock.sleepsUntil.clear();
     voSystem::nextScene = 3;
     voDraw::FadeOut();
     for (int pass = 1; pass <= 10; ++pass) {
@@ -239,6 +253,7 @@ TEST_F(Shell, FadeOutPassesPresentInsteadOfTheSceneThenSwitchScene) {
     EXPECT_EQ(voSystem::Scene, 3);
     EXPECT_EQ(voSystem::sceneChanged, 1);
     EXPECT_TRUE(clock.sleeps.empty());  // no frame wait during the fade
+    EXPECT_TRUE(clock.sleepsUntil.empty());
     Frame();
     EXPECT_EQ(voSystem::sceneChanged, 0);
 }
@@ -261,13 +276,16 @@ TEST_F(Shell, PausedPassesRunNeitherFadesNorScenes) {
     voSystem::paused = 1;
     voDraw::FadeOut();
     clock.sleeps.clear();
+    clock.sleepsUntil.clear();
     for (int pass = 0; pass < 3; ++pass) Frame();
     EXPECT_EQ(voDraw::fadeStep, 1);
     EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_TRUE(clock.sleepsUntil.empty());
     voSystem::paused = 0;
     Frame();
     EXPECT_EQ(voDraw::fadeStep, 2);
     voDraw::fadeStep = voDraw::fadeDirection = 0;
+    voSystem::fadeShown = 0;
 }
 
 // The end of a MIDI piece is checked with the sequencer only while a piece

@@ -1,0 +1,121 @@
+#include "draw/frame_changes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace voDraw {
+namespace {
+
+// Whether two tile rows differ: whole 8-byte words while they last, then bytes.
+bool RowDiffers(const uint8_t* a, const uint8_t* b, int bytes) {
+    uint64_t difference = 0;
+    int i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        difference |= x ^ y;
+    }
+    for (; i < bytes; ++i) difference |= static_cast<uint64_t>(a[i] ^ b[i]);
+    return difference != 0;
+}
+
+}  // namespace
+
+bool FrameChanges::SameShape(int width, int height, int bytesPerPixel) const {
+    return !copy.empty() && copyWidth == width && copyHeight == height &&
+           copyBytes == bytesPerPixel;
+}
+
+void FrameChanges::TakeWhole(const uint8_t* pixels, int pitch, int width, int height,
+                             int bytesPerPixel) {
+    areas.clear();
+    const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
+    if (!SameShape(width, height, bytesPerPixel)) {
+        copy.assign(rowBytes * height, 0);
+        copyWidth = width;
+        copyHeight = height;
+        copyBytes = bytesPerPixel;
+        tileChanged.assign((width + kChangeTileWidth - 1) / kChangeTileWidth, 0);
+    }
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(copy.data() + rowBytes * y, pixels + static_cast<ptrdiff_t>(pitch) * y,
+                    rowBytes);
+    }
+}
+
+void FrameChanges::Forget() {
+    copy.clear();
+    areas.clear();
+}
+
+// A run of changed tiles grows the area above it when that has the same
+// columns; otherwise it starts an area of its own.
+void FrameChanges::AddRun(int firstColumn, int endColumn, int band, size_t* above) {
+    const int x = firstColumn * kChangeTileWidth;
+    const int width = std::min(endColumn * kChangeTileWidth, copyWidth) - x;
+    const int y = band * kChangeTileHeight;
+    const int height = std::min(y + kChangeTileHeight, copyHeight) - y;
+    while (*above < openAbove.size() && areas[openAbove[*above]].x < x) ++*above;
+    if (*above < openAbove.size()) {
+        ChangedArea& area = areas[openAbove[*above]];
+        if (area.x == x && area.width == width) {
+            area.height += height;
+            openHere.push_back(openAbove[*above]);
+            return;
+        }
+    }
+    openHere.push_back(static_cast<int>(areas.size()));
+    areas.push_back({x, y, width, height});
+}
+
+bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int height,
+                           int bytesPerPixel) {
+    if (!SameShape(width, height, bytesPerPixel)) {
+        TakeWhole(pixels, pitch, width, height, bytesPerPixel);
+        return false;
+    }
+    areas.clear();
+    openAbove.clear();
+    const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
+    const int columns = static_cast<int>(tileChanged.size());
+    const int tileBytes = kChangeTileWidth * bytesPerPixel;
+    for (int band = 0; band * kChangeTileHeight < height; ++band) {
+        const int top = band * kChangeTileHeight;
+        const int bottom = std::min(top + kChangeTileHeight, height);
+        std::fill(tileChanged.begin(), tileChanged.end(), 0);
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* now = pixels + static_cast<ptrdiff_t>(pitch) * y;
+            const uint8_t* then = copy.data() + rowBytes * y;
+            for (int c = 0; c < columns; ++c) {
+                if (tileChanged[c]) continue;
+                const int offset = c * tileBytes;
+                const int bytes = std::min(tileBytes, static_cast<int>(rowBytes) - offset);
+                if (!RowDiffers(now + offset, then + offset, bytes)) continue;
+                tileChanged[c] = 1;
+                // The rows above matched; this one and those below are taken.
+                for (int r = y; r < bottom; ++r) {
+                    std::memcpy(copy.data() + rowBytes * r + offset,
+                                pixels + static_cast<ptrdiff_t>(pitch) * r + offset, bytes);
+                }
+            }
+        }
+        openHere.clear();
+        size_t above = 0;
+        for (int c = 0; c < columns;) {
+            if (!tileChanged[c]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < columns && tileChanged[end]) ++end;
+            AddRun(c, end, band, &above);
+            c = end;
+        }
+        openAbove.swap(openHere);
+    }
+    return true;
+}
+
+}  // namespace voDraw

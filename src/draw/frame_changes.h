@@ -1,0 +1,47 @@
+// Which parts of the back buffer changed since the last presentation: a copy
+// of the presented picture compared in tiles, so the window is sent only the
+// changed rectangles.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace voDraw {
+
+using ChangedArea = platform::PictureArea;
+
+constexpr int kChangeTileWidth = 32;   // pixels; a cache line of 5-6-5 pixels
+constexpr int kChangeTileHeight = 16;  // rows
+
+class FrameChanges {
+public:
+    // Compares a picture with the last one taken, takes the changed tiles and
+    // lists them as rectangles: runs of changed tiles in a band of tile rows,
+    // joined downwards when the band below has the same run. Returns false when
+    // there was no earlier picture of this size and format; the whole picture
+    // is taken then and areas is left empty.
+    bool Compare(const uint8_t* pixels, int pitch, int width, int height, int bytesPerPixel);
+    // Takes the whole picture without comparing (frames known to change everywhere).
+    void TakeWhole(const uint8_t* pixels, int pitch, int width, int height, int bytesPerPixel);
+    // The next comparison starts again from nothing.
+    void Forget();
+    const std::vector<ChangedArea>& Areas() const { return areas; }
+
+private:
+    bool SameShape(int width, int height, int bytesPerPixel) const;
+    void AddRun(int firstColumn, int endColumn, int band, size_t* above);
+
+    std::vector<uint8_t> copy;  // the taken picture, rows packed
+    int copyWidth = 0;
+    int copyHeight = 0;
+    int copyBytes = 0;
+    std::vector<uint8_t> tileChanged;  // one band's worth, reused
+    std::vector<ChangedArea> areas;
+    std::vector<int> openAbove;  // areas reaching the current band, left to right
+    std::vector<int> openHere;   // areas reaching the next band, left to right
+};
+
+}  // namespace voDraw
