@@ -7,18 +7,31 @@
 namespace voDraw {
 namespace {
 
-// Whether two tile rows differ: whole 8-byte words while they last, then bytes.
+// Sixteen bytes as one value of the machine's vector registers (SSE2, NEON).
+using Block = uint64_t __attribute__((vector_size(16)));
+constexpr int kBlockBytes = 16;
+constexpr int kBlocksAtOnce = 4;  // one tile row of 5-6-5 pixels
+
+// Whether two tile rows differ: four blocks at a time while they last, then
+// single blocks, then bytes.
 bool RowDiffers(const uint8_t* a, const uint8_t* b, int bytes) {
-    uint64_t difference = 0;
+    Block difference{};
     int i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
+    for (; i + kBlocksAtOnce * kBlockBytes <= bytes; i += kBlocksAtOnce * kBlockBytes) {
+        Block x[kBlocksAtOnce], y[kBlocksAtOnce];
+        std::memcpy(x, a + i, sizeof x);
+        std::memcpy(y, b + i, sizeof y);
+        difference |= (x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]);
+    }
+    for (; i + kBlockBytes <= bytes; i += kBlockBytes) {
+        Block x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
         difference |= x ^ y;
     }
-    for (; i < bytes; ++i) difference |= static_cast<uint64_t>(a[i] ^ b[i]);
-    return difference != 0;
+    uint64_t rest = difference[0] | difference[1];
+    for (; i < bytes; ++i) rest |= static_cast<uint64_t>(a[i] ^ b[i]);
+    return rest != 0;
 }
 
 }  // namespace
