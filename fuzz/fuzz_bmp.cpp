@@ -92,6 +92,11 @@ std::vector<Seed> Seeds() {
     // RLE8 of a 4 × 2 picture: a run, literal pixels, end of line, end of picture.
     const Bytes rle8 = {4, 1, 0, 0, 0, 4, 2, 3, 4, 5, 0, 1};
     const Bytes rle4 = {4, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 1};
+    // Skips of a 6 x 4 picture: delta, end of line over an empty row, an odd
+    // literal and its padding, end of picture within the top row.
+    const Bytes rle8Skips = {0, 2, 2, 1, 3, 1, 0, 0, 0, 3, 4, 5, 6, 0, 0, 0, 2, 7, 0, 1};
+    const Bytes rle4Skips = {0, 2, 2,    1,    3,    0x12, 0, 0,    0, 0,
+                             0, 5, 0x34, 0x56, 0x70, 0,    2, 0x77, 0, 1};
     return {
         Bmp("24bit", 40, 5, 3, 24, 0, 0, Rows(5, 3, 24)),
         Bmp("32bit_top_down", 40, 3, -4, 32, 0, 0, Rows(3, -4, 32)),
@@ -100,6 +105,9 @@ std::vector<Seed> Seeds() {
         Bmp("1bit_palette", 40, 9, 2, 1, 0, 2, Rows(9, 2, 1)),
         Bmp("rle8", 40, 4, 2, 8, 1, 8, rle8),
         Bmp("rle4", 40, 4, 2, 4, 2, 8, rle4),
+        Bmp("rle8_skips", 40, 6, 4, 8, 1, 8, rle8Skips),
+        Bmp("rle4_skips", 40, 6, 4, 4, 2, 8, rle4Skips),
+        Bmp("16bit_555", 40, 3, 2, 16, 0, 0, Rows(3, 2, 16)),
         Bmp("16bit_bitfields", 40, 4, 3, 16, 3, 0, Rows(4, 3, 16)),
         Bmp("v4_header", 108, 4, 2, 16, 3, 0, Rows(4, 2, 16)),
         Bmp("os2_core", 12, 3, 3, 8, 0, 4, Rows(3, 3, 8, 0x03)),
@@ -109,7 +117,13 @@ std::vector<Seed> Seeds() {
 std::vector<Bytes> Regressions() {
     // A run-length picture of 30000 x 30000 that ends at once: it was decoded
     // into almost a gigabyte from 60 bytes.
-    return {Bmp("rle8_bomb", 40, 30000, 30000, 8, 1, 1, {0, 1}).bytes};
+    Bytes rows;
+    for (int row = 0; row < 4100; ++row) rows.insert(rows.end(), {0, 0});
+    rows.insert(rows.end(), {0, 1});
+    return {Bmp("rle8_bomb", 40, 30000, 30000, 8, 1, 1, {0, 1}).bytes,
+            // Every row of 65535 x 4100 reached by end-of-line codes, 8 KiB:
+            // only the size cap keeps it from a gigabyte.
+            Bmp("rle8_rows", 40, 65535, 4100, 8, 1, 1, rows).bytes};
 }
 
 }  // namespace fuzz

@@ -22,8 +22,10 @@ void SetUp() {
     MidiInit();
 }
 
-fuzz::Seed Midi(const char* name, int format, int division,
-                const std::vector<fuzz::Bytes>& tracks) {
+// A header and its tracks; with `unknownChunk`, a chunk of another kind
+// stands before every track but the first.
+fuzz::Seed Midi(const char* name, int format, int division, const std::vector<fuzz::Bytes>& tracks,
+                bool unknownChunk = false) {
     fuzz::Seed seed{name, {'M', 'T', 'h', 'd'}, {}};
     fuzz::Bytes& b = seed.bytes;
     seed.fields.push_back({b.size(), 4, true});
@@ -34,6 +36,12 @@ fuzz::Seed Midi(const char* name, int format, int division,
     seed.fields.push_back({b.size(), 2, true});
     fuzz::PutBig16(&b, static_cast<uint32_t>(division));
     for (const fuzz::Bytes& track : tracks) {
+        if (unknownChunk && &track != &tracks.front()) {
+            b.insert(b.end(), {'X', 'F', 'I', 'H'});
+            seed.fields.push_back({b.size(), 4, true});
+            fuzz::PutBig32(&b, 3);
+            b.insert(b.end(), {1, 2, 3});
+        }
         b.insert(b.end(), {'M', 'T', 'r', 'k'});
         seed.fields.push_back({b.size(), 4, true});
         fuzz::PutBig32(&b, static_cast<uint32_t>(track.size()));
@@ -57,6 +65,9 @@ std::vector<Seed> Seeds() {
     return {
         Midi("one_note", 0, 480, {note}),
         Midi("two_tracks", 1, 96, {busy, note}),
+        Midi("smpte_25_frames", 1, 0xE728, {busy, note}),
+        Midi("smpte_drop_frame", 0, 0xE364, {busy}),
+        Midi("unknown_chunks", 1, 480, {note, busy, note}, true),
     };
 }
 
@@ -70,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUp();
     const std::string name = fuzz::WriteScratch("m.mid", data, size);
     const bool valid = platform::ValidMidi(data, size);
+    const std::vector<uint8_t> copy = platform::SequencerCopy(data, size);
+    if (copy.empty() == valid || (valid && !platform::ValidMidi(copy.data(), copy.size()))) {
+        fuzz::Fail("the sequencer's copy disagrees with the file check");
+    }
     const int result = MidiPlay(name.c_str(), 1);
     if ((result == 0) != valid) fuzz::Fail("the sequencer's answer differs from the file check");
     if (result == 0) fuzz::Accepted();

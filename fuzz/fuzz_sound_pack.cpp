@@ -52,7 +52,11 @@ std::vector<Seed> Seeds() {
     Seed stereo{"long_stereo", {}, {}};
     Entry(&stereo, "LONG.WAV", FormatRecord(1, 2, 100, 16, 0), 2404);
     Entry(&stereo, "SHORT.WAV", FormatRecord(1, 2, 8000, 16, 2), 40);
-    return {both, stereo};
+    // Both entries with WAVE_FORMAT_EXTENSIBLE records of PCM samples.
+    Seed extensible{"extensible", {}, {}};
+    Entry(&extensible, "SHORT.WAV", ExtensibleRecord(1, 22050, 16), 44);
+    Entry(&extensible, "LONG.WAV", ExtensibleRecord(2, 100, 8), 1300);
+    return {both, stereo, extensible};
 }
 
 std::vector<Bytes> Regressions() {

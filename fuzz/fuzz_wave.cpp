@@ -63,6 +63,7 @@ std::vector<Seed> Seeds() {
                                     {"data", Samples(64)}}),
         // A PCM record with an extra-size field and extra bytes after it.
         Riff("extra_bytes", {{"fmt ", FormatRecord(1, 1, 8000, 16, 6)}, {"data", Samples(30)}}),
+        Riff("extensible", {{"fmt ", ExtensibleRecord(2, 44100, 16)}, {"data", Samples(48)}}),
     };
 }
 

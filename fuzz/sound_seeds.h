@@ -23,6 +23,18 @@ inline Bytes FormatRecord(int tag, int channels, uint32_t rate, int bits, int ex
     return out;
 }
 
+// A WAVE_FORMAT_EXTENSIBLE record of PCM samples: the 16 bytes, the extra
+// size (22), valid bits, channel mask and the PCM sub-format.
+inline Bytes ExtensibleRecord(int channels, uint32_t rate, int bits) {
+    Bytes out = FormatRecord(0xFFFE, channels, rate, bits);
+    Put16(&out, 22);
+    Put16(&out, static_cast<uint32_t>(bits));
+    Put32(&out, channels == 1 ? 0x4 : 0x3);
+    out.insert(out.end(), {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA,
+                           0x00, 0x38, 0x9B, 0x71});
+    return out;
+}
+
 // Sample bytes of a rising pattern.
 inline Bytes Samples(size_t count) {
     Bytes out(count);

@@ -6,10 +6,12 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
+  # The music's General MIDI sounds: TimGM6mb, small (6 MB) yet complete, and
+  # a plain .sf2 that FluidSynth reads without the sf3 decoder.
   libfluidsynth-dev timgm6mb-soundfont
   fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils libx11-dev imagemagick python3
+  xvfb xauth xdotool x11-utils libx11-dev imagemagick sndfile-programs python3
 )
 
 missing=()

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Only src/platform/*.cpp may include the platform's libraries and POSIX
-# headers; the engine, the tools and the platform's own headers may not.
+# The include rules of the source tree:
+# - only src/platform/*.cpp may include the platform's libraries and POSIX
+#   headers; the engine, the tools and the platform's own headers may not;
+# - the folders depend one way: the engine (platform, system, draw, sound,
+#   text) includes nothing of the game (stage, actors, game), the world in
+#   stage nothing of actors or game, the actors nothing of game;
+# - the enemy code every kind shares includes no kind.
+# Each rule is first run on a planted breach, so a broken check cannot pass.
 set -euo pipefail
 root=${VO_SOURCE_DIR:?VO_SOURCE_DIR names the source tree}
 
 forbidden='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^>"]*|cairo[^>"]*|pango[^>"]*|fluidsynth[^>"]*|fontconfig/[^>"]*|glib[^>"]*|X11/[^>"]*|iconv\.h|unistd\.h|sys/[^>"]*|dirent\.h|fcntl\.h|pthread\.h|dlfcn\.h|poll\.h|sched\.h|termios\.h|netinet/[^>"]*|arpa/[^>"]*|spawn\.h|pwd\.h|grp\.h|semaphore\.h|libgen\.h|glob\.h|fnmatch\.h)[>"]'
 
-# Files breaking the rule below the given tree, one a line.
-offenders() {
+# Files breaking the platform rule below the given tree, one a line.
+platform_offenders() {
     local tree=$1
     {
         find "$tree/src" "$tree/tools" \( -name '*.cpp' -o -name '*.h' \) \
@@ -18,25 +24,101 @@ offenders() {
     done
 }
 
-# The check itself must catch a breach.
+# The direction rules: what is checked (folders or files below src/), and
+# the quoted includes it may not have.
+rule_names=(
+    "the engine includes no game folder"
+    "the world includes no actor or game module"
+    "the actors include no game module"
+    "the common enemy code includes no enemy kind"
+)
+rule_paths=(
+    "platform system draw sound text"
+    "stage"
+    "actors"
+    "actors/enemy_common.h actors/enemy_common.cpp"
+)
+rule_includes=(
+    '(stage|actors|game)/'
+    '(actors|game)/'
+    'game/'
+    'actors/enemy_[a-z]\.h'
+)
+
+# Lines breaking direction rule r below the given tree.
+direction_offenders() {
+    local tree=$1 r=$2 path
+    for path in ${rule_paths[$r]}; do
+        [ -e "$tree/src/$path" ] || continue
+        find "$tree/src/$path" \( -name '*.cpp' -o -name '*.h' \) | sort | while read -r file; do
+            grep -EHn "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"${rule_includes[$r]}" \
+                "$file" || true
+        done
+    done
+}
+
+# Offending files, relative to the tree, on one line.
+relative_files() {
+    cut -d: -f1 | sed "s|$1/||" | sort -u | tr '\n' ' '
+}
+
+# Every check must catch a planted breach first.
 sample=$(mktemp -d)
 trap 'rm -rf "$sample"' EXIT
-mkdir -p "$sample/src/draw" "$sample/src/platform" "$sample/tools"
+mkdir -p "$sample/src/draw" "$sample/src/platform" "$sample/src/system" "$sample/src/stage" \
+    "$sample/src/actors" "$sample/src/game" "$sample/tools"
 printf '#include "draw/draw.h"\n#include <cstdio>\n' >"$sample/src/draw/ok.cpp"
 printf '  #  include <SDL.h>\n' >"$sample/src/draw/bad.cpp"
 printf '#include <sys/stat.h>\n' >"$sample/tools/bad.cpp"
 printf '#include <iconv.h>\n' >"$sample/src/platform/leak.h"
 printf '#include <SDL.h>\n' >"$sample/src/platform/fine.cpp"
-found=$(offenders "$sample" | cut -d: -f1 | sed "s|$sample/||" | tr '\n' ' ')
+found=$(platform_offenders "$sample" | relative_files "$sample")
 if [ "$found" != "src/draw/bad.cpp src/platform/leak.h tools/bad.cpp " ]; then
-    echo "the include check is broken: found '$found'" >&2
+    echo "the platform include check is broken: found '$found'" >&2
     exit 1
 fi
+printf '#include "system/shell.h"\n' >"$sample/src/system/fine.cpp"
+printf '# include "game/stage_frame.h"\n' >"$sample/src/system/game.cpp"
+printf '#include "stage/camera.h"\n' >"$sample/src/platform/stage.h"
+printf '#include "stage/camera.h"\n#include "stage/heading.h"\n' >"$sample/src/stage/fine.cpp"
+printf '#include "actors/hero.h"\n' >"$sample/src/stage/hero.cpp"
+printf '#include "game/hud.h"\n' >"$sample/src/stage/hud.h"
+printf '#include "stage/camera.h"\n#include "actors/party.h"\n' >"$sample/src/actors/fine.cpp"
+printf '#include "game/stage_loading.h"\n' >"$sample/src/actors/loading.cpp"
+printf '#include "actors/enemy_common.h"\n#include "actors/party.h"\n' \
+    >"$sample/src/actors/enemy_common.h"
+printf '#include "actors/enemy_common.h"\n#include "actors/enemy_b.h"\n' \
+    >"$sample/src/actors/enemy_common.cpp"
+printf '#include "actors/enemy_common.h"\n#include "actors/enemy_a.h"\n' >"$sample/src/actors/enemy_c.h"
+printf '#include "actors/enemy_a.h"\n#include "game/hud.h"\n' >"$sample/src/game/fine.cpp"
+expected=(
+    "src/platform/stage.h src/system/game.cpp "
+    "src/stage/hero.cpp src/stage/hud.h "
+    "src/actors/loading.cpp "
+    "src/actors/enemy_common.cpp "
+)
+for r in "${!rule_names[@]}"; do
+    found=$(direction_offenders "$sample" "$r" | relative_files "$sample")
+    if [ "$found" != "${expected[$r]}" ]; then
+        echo "the check that ${rule_names[$r]} is broken: found '$found'" >&2
+        exit 1
+    fi
+done
 
-breaches=$(offenders "$root")
+status=0
+breaches=$(platform_offenders "$root")
 if [ -n "$breaches" ]; then
     echo "platform headers included outside src/platform/*.cpp:" >&2
     echo "$breaches" >&2
-    exit 1
+    status=1
 fi
-echo "include rule kept"
+for r in "${!rule_names[@]}"; do
+    breaches=$(direction_offenders "$root" "$r")
+    if [ -n "$breaches" ]; then
+        echo "broken rule, ${rule_names[$r]}:" >&2
+        echo "$breaches" >&2
+        status=1
+    fi
+done
+[ "$status" -eq 0 ] && echo "include rules kept"
+exit "$status"

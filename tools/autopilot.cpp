@@ -31,6 +31,7 @@
 #include "actors/party.h"
 #include "actors/screen_change.h"
 #include "game/stage_frame.h"
+#include "platform/messages.h"
 #include "stage/camera.h"
 #include "stage/stage_files.h"
 #include "stage/truncate.h"
@@ -39,12 +40,8 @@
 
 namespace {
 
-constexpr uint32_t kActivateApp = 0x001C;
-constexpr uint32_t kKeyDownMessage = 0x0100;
-constexpr uint32_t kKeyUpMessage = 0x0101;
-
 enum Key { kLeft, kUp, kRight, kDown, kC, kV, kKeys };
-constexpr int kVirtualKeys[kKeys] = {37, 38, 39, 40, 67, 86};
+constexpr int kVirtualKeys[kKeys] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, 'C', 'V'};
 constexpr const char* kKeyNames[kKeys] = {"Left", "Up", "Right", "Down", "C", "V"};
 
 // Keys held in this frame, and the script of every change.
@@ -57,7 +54,7 @@ struct Keyboard {
         for (int k = 0; k < kKeys; ++k) {
             if (wanted[k] == held[k]) continue;
             held[k] = wanted[k];
-            voSystem::PostMessage(held[k] ? kKeyDownMessage : kKeyUpMessage,
+            voSystem::PostMessage(held[k] ? WM_KEYDOWN : WM_KEYUP,
                                   static_cast<uintptr_t>(kVirtualKeys[k]), held[k] ? 0 : 1L << 31);
             script += std::to_string(frame) + " " + kKeyNames[k] + (held[k] ? " down\n" : " up\n");
         }
@@ -311,7 +308,7 @@ int main(int argc, char** argv) {
     char* gameArgs[] = {argv[0], nullptr};
     if (!voSystem::StartUp(1, gameArgs, false, stageGame, &seed)) return 1;
     voSystem::SetFrameWaitSkipped(true);
-    voSystem::PostMessage(kActivateApp, 1, 0);
+    voSystem::PostMessage(WM_ACTIVATEAPP, 1, 0);
 
     Keyboard keys;
     enum Mode { kWalk, kAim, kFace, kSettle, kSwing } mode = kWalk;
@@ -331,7 +328,8 @@ int main(int argc, char** argv) {
     while (running && frame < frames) {
         ++frame;
         for (bool& w : keys.wanted) w = false;
-        const bool locked = transitionDir != 0 || hero.transitionLock || hero.control != 1;
+        const bool locked =
+            transitionDir != kChangeNone || hero.transitionLock || hero.control != 1;
         const int exit = kExits[pi_y][pi_x];
         if (locked) {
             mode = kWalk;
@@ -401,7 +399,7 @@ int main(int argc, char** argv) {
                          frame, pi_x, pi_y, hero.x, hero.y, hero.hitPoints, mode, memberState[0],
                          memberState[1], memberState[2]);
         }
-        if (dragon.phase >= 2 && entranceOver == 0) entranceOver = frame;
+        if (dragon.phase >= kPhaseSweep && entranceOver == 0) entranceOver = frame;
         if (entranceOver && frame >= entranceOver + 30) break;
         if (hero.hitPoints <= 0) break;  // this play is lost
     }

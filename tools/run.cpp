@@ -3,7 +3,13 @@
 // timeline, and writes screenshots and a state dump.
 //
 //   picoratta-run --frames N [--seed S] [--keys FILE] [--shot FRAME:PATH]...
-//                 [--dump PATH]
+//                 [--dump PATH] [--dump-at FRAME:PATH]...
+//                 [--audio off|sound|music|all] [--pace fast|real]
+//
+// --dump writes the state at the end, --dump-at after the given frame.
+// The run is silent unless --audio asks for the effects, the music or both;
+// --pace real waits out every frame period as the game does, so what is
+// heard keeps time with the frames (the audio tests need both).
 //
 // Key lines are "FRAME KEY down|up"; KEY is Up, Down, Left, Right, C, V,
 // Escape or a virtual-key number. Each becomes a key message queued before
@@ -18,30 +24,17 @@
 #include <string>
 #include <vector>
 
-#include "actors/dragon.h"
-#include "actors/enemy_a.h"
-#include "actors/enemy_b.h"
-#include "actors/enemy_c.h"
-#include "actors/enemy_d.h"
-#include "actors/hero.h"
-#include "actors/items.h"
-#include "actors/party.h"
-#include "actors/projectiles.h"
-#include "actors/screen_change.h"
 #include "draw/screenshot.h"
+#include "game/stage_dump.h"
 #include "game/stage_frame.h"
-#include "stage/camera.h"
+#include "platform/messages.h"
+#include "stage/stage_sound.h"
 #include "system/entry.h"
-#include "system/error_box.h"
-#include "system/frame_clock.h"
 #include "system/services.h"
 #include "system/shell.h"
 
 namespace {
 
-constexpr uint32_t kActivateApp = 0x001C;
-constexpr uint32_t kKeyDownMessage = 0x0100;
-constexpr uint32_t kKeyUpMessage = 0x0101;
 constexpr int kLongestLine = 256;
 constexpr long kMostFrames = 10000000;
 
@@ -62,7 +55,11 @@ struct Options {
     uint32_t seed = 0;
     std::vector<KeyEvent> keys;
     std::vector<Shot> shots;
+    std::vector<Shot> dumps;
     std::string dumpPath;
+    bool sound = false;
+    bool music = false;
+    bool realTime = false;
 };
 
 bool ParseLong(const char* text, long low, long high, long* value) {
@@ -79,8 +76,9 @@ int KeyCode(const char* name) {
         const char* name;
         int code;
     };
-    constexpr Named kNames[] = {{"Left", 37}, {"Up", 38}, {"Right", 39}, {"Down", 40},
-                                {"C", 67},    {"V", 86},  {"Escape", 27}};
+    constexpr Named kNames[] = {{"Left", VK_LEFT},    {"Up", VK_UP}, {"Right", VK_RIGHT},
+                                {"Down", VK_DOWN},    {"C", 'C'},    {"V", 'V'},
+                                {"Escape", VK_ESCAPE}};
     for (const Named& named : kNames) {
         if (std::strcmp(named.name, name) == 0) return named.code;
     }
@@ -125,6 +123,22 @@ bool ReadKeys(const char* path, std::vector<KeyEvent>* keys) {
     return good;
 }
 
+bool ParseAudio(const char* mode, Options* options) {
+    struct Mode {
+        const char* name;
+        bool sound, music;
+    };
+    constexpr Mode kModes[] = {
+        {"off", false, false}, {"sound", true, false}, {"music", false, true}, {"all", true, true}};
+    for (const Mode& m : kModes) {
+        if (std::strcmp(m.name, mode) != 0) continue;
+        options->sound = m.sound;
+        options->music = m.music;
+        return true;
+    }
+    return false;
+}
+
 bool ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -141,19 +155,27 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->seed = static_cast<uint32_t>(number);
         } else if (option == "--keys") {
             if (!ReadKeys(value, &options->keys)) return false;
-        } else if (option == "--shot") {
+        } else if (option == "--shot" || option == "--dump-at") {
             const char* colon = std::strchr(value, ':');
             std::string frameText(value, colon ? colon - value : 0);
             Shot shot;
             if (colon == nullptr || colon[1] == '\0' ||
                 !ParseLong(frameText.c_str(), 1, kMostFrames, &shot.frame)) {
-                std::fprintf(stderr, "picoratta-run: --shot wants FRAME:PATH\n");
+                std::fprintf(stderr, "picoratta-run: %s wants FRAME:PATH\n", option.c_str());
                 return false;
             }
             shot.path = colon + 1;
-            options->shots.push_back(shot);
+            (option == "--shot" ? options->shots : options->dumps).push_back(shot);
         } else if (option == "--dump") {
             options->dumpPath = value;
+        } else if (option == "--audio") {
+            if (!ParseAudio(value, options)) {
+                std::fprintf(stderr, "picoratta-run: --audio wants off, sound, music or all\n");
+                return false;
+            }
+        } else if (option == "--pace" &&
+                   (std::strcmp(value, "fast") == 0 || std::strcmp(value, "real") == 0)) {
+            options->realTime = std::strcmp(value, "real") == 0;
         } else {
             std::fprintf(stderr, "picoratta-run: bad option %s %s\n", option.c_str(), value);
             return false;
@@ -162,80 +184,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     return true;
 }
 
-void WriteMember(std::FILE* out, int i) {
-    std::fprintf(out, "{\"state\": %d, \"x\": %.9g, \"y\": %.9g, \"formationSlot\": %d}",
-                 memberState[i], members[i].x, members[i].y, formationSlot[i]);
-}
-
-// The live records of each enemy kind, {index, state, x, y} each.
-template <class Enemy>
-void WriteEnemyTable(std::FILE* out, const char* name, const Enemy (&table)[kEnemyRecords]) {
-    std::fprintf(out, "\"%s\": [", name);
-    bool first = true;
-    for (int i = 0; i < kEnemyRecords; ++i) {
-        const Enemy& e = table[i];
-        if (e.state == kEnemyFree) continue;
-        std::fprintf(out, "%s{\"index\": %d, \"state\": %d, \"x\": %.9g, \"y\": %.9g}",
-                     first ? "" : ", ", i, e.state, e.x, e.y);
-        first = false;
-    }
-    std::fprintf(out, "]");
-}
-
-void WriteEnemies(std::FILE* out) {
-    std::fprintf(out, "{");
-    WriteEnemyTable(out, "A", enemyTableA);
-    std::fprintf(out, ", ");
-    WriteEnemyTable(out, "B", enemyTableB);
-    std::fprintf(out, ", ");
-    WriteEnemyTable(out, "C", enemyTableC);
-    std::fprintf(out, ", ");
-    WriteEnemyTable(out, "D", enemyTableD);
-    std::fprintf(out, "}");
-}
-
-void WriteItems(std::FILE* out) {
-    std::fprintf(out, "[");
-    bool first = true;
-    for (const Item& item : itemTable) {
-        if (!item.inUse) continue;
-        std::fprintf(out, "%s{\"x\": %.17g, \"y\": %.17g, \"type\": %d}", first ? "" : ", ", item.x,
-                     item.y, item.type);
-        first = false;
-    }
-    std::fprintf(out, "]");
-}
-
-void WriteDragon(std::FILE* out) {
-    std::fprintf(out, "{\"phase\": %d, \"step\": %d, \"dragonHp\": %d}", dragon.phase, dragon.step,
-                 dragon.dragonHp);
-}
-
 bool WriteDump(const std::string& path, long frame) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr) return false;
-    std::fprintf(out, "{\"frame\": %ld,\n", frame);
-    std::fprintf(out,
-                 " \"hero\": {\"x\": %.9g, \"y\": %.9g, \"hitPoints\": %d, \"facing\": %d, "
-                 "\"control\": %d, \"attacking\": %d},\n",
-                 hero.x, hero.y, hero.hitPoints, hero.facing, hero.control, hero.attacking);
-    std::fprintf(out,
-                 " \"pi_x\": %d, \"pi_y\": %d, \"scrollX\": %.9g, \"scrollY\": %.9g, "
-                 "\"transitionDir\": %d,\n",
-                 pi_x, pi_y, scrollX, scrollY, transitionDir);
-    std::fprintf(out, " \"members\": [");
-    for (int i = 0; i < kPartySize; ++i) {
-        if (i > 0) std::fprintf(out, ", ");
-        WriteMember(out, i);
-    }
-    std::fprintf(out, "],\n \"enemies\": ");
-    WriteEnemies(out);
-    std::fprintf(out, ",\n \"items\": ");
-    WriteItems(out);
-    std::fprintf(out, ",\n \"projectiles\": %d,\n \"bossActive\": %d,\n \"dragon\": ",
-                 CountProjectiles(), bossActive);
-    WriteDragon(out);
-    std::fprintf(out, ",\n \"errorFlag\": %d}\n", voSystem::errorFlag);
+    WriteStageDump(out, frame);
     return std::fclose(out) == 0;
 }
 
@@ -255,13 +207,14 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
     char* gameArgs[] = {argv[0], nullptr};
+    SetStageAudio(options.sound, options.music);
     if (!voSystem::StartUp(1, gameArgs, false, stageGame,
                            options.seeded ? &options.seed : nullptr)) {
         std::fprintf(stderr, "picoratta-run: the game did not start\n");
         return 1;
     }
-    voSystem::SetFrameWaitSkipped(true);
-    voSystem::PostMessage(kActivateApp, 1, 0);
+    voSystem::SetFrameWaitSkipped(!options.realTime);
+    voSystem::PostMessage(WM_ACTIVATEAPP, 1, 0);
     long frame = 0;
     bool running = true;
     bool shotsSaved = true;
@@ -269,13 +222,19 @@ int main(int argc, char** argv) {
         ++frame;
         for (const KeyEvent& key : options.keys) {
             if (key.frame != frame) continue;
-            voSystem::PostMessage(key.down ? kKeyDownMessage : kKeyUpMessage,
+            voSystem::PostMessage(key.down ? WM_KEYDOWN : WM_KEYUP,
                                   static_cast<uintptr_t>(key.virtualKey), key.down ? 0 : 1L << 31);
         }
         running = voSystem::RunMessagesThenFramePass();
         for (const Shot& shot : options.shots) {
             if (shot.frame == frame && !SaveShot(shot.path)) {
                 std::fprintf(stderr, "picoratta-run: screenshot %s failed\n", shot.path.c_str());
+                shotsSaved = false;
+            }
+        }
+        for (const Shot& dump : options.dumps) {
+            if (dump.frame == frame && !WriteDump(dump.path, frame)) {
+                std::fprintf(stderr, "picoratta-run: cannot write %s\n", dump.path.c_str());
                 shotsSaved = false;
             }
         }

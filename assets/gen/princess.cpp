@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/sweet_spot.h"
 #include "figure.h"
 
 namespace gen {
@@ -15,18 +16,6 @@ constexpr int kColumns = 29, kRows = 9;
 constexpr int kBlinkOffset = 20;  // columns 20 to 28 repeat 0 to 8 pale
 constexpr int kDeathRow = 8;
 
-// Where the hammer's head lands in the strike frame, by facing: a quarter
-// turn clockwise from the facing, where the game's hit test has its sweet spot.
-constexpr int kSweetSpot[8][2] = {
-    {12, 48},  // down: at her left as seen on screen
-    {48, 84},  // right: below her
-    {84, 48},  // up
-    {48, 12},  // left
-    {12, 84},  // down-right
-    {84, 84},  // up-right
-    {12, 12},  // down-left
-    {84, 12},  // up-left
-};
 constexpr double kYaw[8] = {0,       kPi / 2,     kPi,      -kPi / 2,
                             kPi / 4, 3 * kPi / 4, -kPi / 4, -3 * kPi / 4};
 

@@ -9,6 +9,7 @@
 #include "stage/camera.h"
 #include "stage/heading.h"
 #include "stage/stage_assets.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "text/fonts.h"
@@ -25,11 +26,14 @@ constexpr float kAimOffsets[3] = {150, 210, 270};  // head x from wingsX by aimS
 // Wing scripts: frame pictures, then what the end does.
 constexpr int kScriptEnd = -1;
 constexpr int kWingScripts[4][5] = {
-    {0, 0, 0, 0, kScriptEnd},  // still
-    {0, 1, 2, 1, kScriptEnd},  // flap: again from the start
-    {3, 3, 4, 4, kScriptEnd},  // raise: hold the last frame
-    {4, 4, 3, 3, kScriptEnd},  // lower: then still
+    {0, 0, 0, 0, kScriptEnd},  // kWingsStill
+    {0, 1, 2, 1, kScriptEnd},  // kWingsFlap: again from the start
+    {3, 3, 4, 4, kScriptEnd},  // kWingsRaise: hold the last frame
+    {4, 4, 3, 3, kScriptEnd},  // kWingsLower: then still
 };
+
+// The flap's frame in which the wings beat down.
+constexpr int kWingDownstroke = 2;
 
 // Which of the five wing pictures the body shows.
 int wingPicture;
@@ -38,9 +42,9 @@ Dragon& d = dragon;
 
 void Initialise() {
     d.dragonHp = 12;
-    d.phase = 1;
+    d.phase = kPhaseEntrance;
     d.step = 0;
-    d.wingScript = 1;
+    d.wingScript = kWingsFlap;
     d.wingFrame = 0;
     d.headColumn = 1;
     d.headRow = 0;
@@ -105,6 +109,7 @@ void ChooseAimSide(float margin) {
 void Rage() {
     if (d.dragonHp <= 6 && d.rage == 0) d.rage = 1;
     if (d.rage != 1) return;
+    PlayStageSound(StageSound::rage, d.wingsX + 300);
     d.sweepSpeed *= 1.5f;
     d.fireDelay *= 0.75f;
     d.breathDelay *= 0.75f;
@@ -116,7 +121,9 @@ void Rage() {
 void TakeHits() {
     for (int m = 0; m < kPartySize; ++m) {
         if (!memberHitTests[m](100, 50, d.wingsX + 250, d.wingsY + 100, 1, 1)) continue;
+        PlayStageSound(StageSound::hit, d.wingsX + 300);
         if (!d.guarded && !d.flashing) {
+            PlayStageSound(StageSound::dragonHurt, d.wingsX + 300);
             d.dragonHp -= 1;
             d.flashing = 1;
             d.flashTimer = 2.0f;
@@ -143,11 +150,11 @@ void Flash() {
 void KeepPartyOut() {
     for (int m = 0; m < kPartySize; ++m) {
         PartyMember& member = members[m];
-        if (member.y + 28 < 100 && memberState[m] == 4) {
-            memberState[m] = 5;
+        if (member.y + 28 < 100 && memberState[m] == kMemberFlying) {
+            memberState[m] = kMemberStunned;
             member.stunTimer = 0;
         }
-        if (member.y + 28 < 200 && memberState[m] != 4) member.y = 172;
+        if (member.y + 28 < 200 && memberState[m] != kMemberFlying) member.y = 172;
     }
     if (hero.y + 48 < 200) hero.y = 152;
     if (hero.x < -24) hero.x = -24;
@@ -164,29 +171,32 @@ void Move() {
 }
 
 void Wings() {
-    if (d.wingScript > 0 && d.wingScript <= 3) {
+    if (d.wingScript > kWingsStill && d.wingScript <= kWingsLower) {
         d.wingTimer += frameTime;
         if (d.wingTimer >= 0.25f) {
             d.wingTimer = 0;
             ++d.wingFrame;
+            if (d.wingScript == kWingsFlap && d.wingFrame == kWingDownstroke) {
+                PlayStageSound(StageSound::wing, d.wingsX + 300);
+            }
             if (kWingScripts[d.wingScript][d.wingFrame] == kScriptEnd) {
                 switch (d.wingScript) {
-                    case 1:
+                    case kWingsFlap:
                         d.wingFrame = 0;
                         break;
-                    case 2:
+                    case kWingsRaise:
                         --d.wingFrame;
                         break;
-                    case 3:
+                    case kWingsLower:
                         d.wingFrame = 0;
-                        d.wingScript = 0;
+                        d.wingScript = kWingsStill;
                         break;
                 }
             }
         }
         wingPicture = kWingScripts[d.wingScript][d.wingFrame];
     }
-    if (d.wingScript == 0) {
+    if (d.wingScript == kWingsStill) {
         d.wingFrame = 0;
         wingPicture = 0;
     }
@@ -204,7 +214,7 @@ void Entrance() {
         d.headColumn = 0;
         d.wingsY = 0;
         d.headY = -46;
-        d.wingScript = 0;
+        d.wingScript = kWingsStill;
         GoToStep(2);
     }
     if (d.step == 2 && d.stepTimer > 1) {
@@ -218,6 +228,7 @@ void Entrance() {
             d.headColumn = 2;
             StopHead();
             GoToStep(4);  // the roar
+            PlayStageSound(StageSound::roar, d.headX + 90);
         }
     }
     if (d.step == 4 && d.stepTimer > 3) {
@@ -229,7 +240,7 @@ void Entrance() {
         if (d.headY < -46) {
             d.headY = -46;
             StopHead();
-            GoToPhase(2);
+            GoToPhase(kPhaseSweep);
             hero.transitionLock = 0;
         }
     }
@@ -263,7 +274,7 @@ void Sweep() {
     if (d.step == 1) {
         d.guarded = 1;
         d.wingsY = -10;
-        d.wingScript = 1;
+        d.wingScript = kWingsFlap;
         ChooseSweep();
         GoToStep(2);
     }
@@ -289,14 +300,14 @@ void Sweep() {
         if (d.wingsY > -10) {
             d.wingsY = 0;
             StopBody();
-            d.wingScript = 0;
+            d.wingScript = kWingsStill;
             d.guarded = 0;
             GoToStep(5);
         }
     }
     d.headX = d.wingsX + 50;
     d.headY = d.wingsY - 46;
-    if (d.step == 5 && d.stepTimer > 1) GoToPhase(3);
+    if (d.step == 5 && d.stepTimer > 1) GoToPhase(kPhaseFireballs);
 }
 
 // Steps 0 and 1 of the fireball and breath phases: the head rises to the
@@ -304,7 +315,7 @@ void Sweep() {
 void Rise() {
     if (d.step == 0) {
         AimHead(d.wingsX + 300, d.wingsY - 96, 30, true);
-        d.wingScript = 2;
+        d.wingScript = kWingsRaise;
         d.savedHeroX = hero.x;
         d.savedHeroY = hero.y;
         GoToStep(1);
@@ -323,7 +334,7 @@ void Strike(float delay, float margin) {
     if (d.step != 2 || d.stepTimer <= delay) return;
     ChooseAimSide(margin);
     AimHead(d.wingsX + kAimOffsets[d.aimSide], -36, 300, false);
-    d.wingScript = 3;
+    d.wingScript = kWingsLower;
     GoToStep(3);
 }
 
@@ -378,10 +389,10 @@ void Fireballs() {
     if (d.step == 5 && d.headY < -46) {
         if (d.rounds < 2) {
             ++d.rounds;
-            GoToPhase(2);
+            GoToPhase(kPhaseSweep);
         } else {
             d.rounds = 0;
-            GoToPhase(4);
+            GoToPhase(kPhaseBreath);
         }
         d.headX = d.wingsX + 50;
         d.headY = -46;
@@ -398,7 +409,7 @@ void Breath() {
         GoToStep(5);
     }
     if (d.step == 5 && d.headY < -46) {
-        GoToPhase(2);
+        GoToPhase(kPhaseSweep);
         d.headColumn = 1;
     }
 }
@@ -406,16 +417,16 @@ void Breath() {
 void RunPhase() {
     d.stepTimer += frameTime;
     switch (d.phase) {
-        case 1:
+        case kPhaseEntrance:
             Entrance();
             break;
-        case 2:
+        case kPhaseSweep:
             Sweep();
             break;
-        case 3:
+        case kPhaseFireballs:
             Fireballs();
             break;
-        case 4:
+        case kPhaseBreath:
             Breath();
             break;
     }
@@ -423,9 +434,14 @@ void RunPhase() {
 
 }  // namespace
 
+void ResetDragon() {
+    dragon = Dragon{};
+    wingPicture = 0;
+}
+
 void RunDragon() {
     frameTime = 1.0f / 60;
-    if (d.phase == 0) Initialise();
+    if (d.phase == kPhaseNotStarted) Initialise();
     Rage();
     TakeHits();
     Flash();
@@ -442,13 +458,13 @@ void RunDragon() {
 }
 
 void DrawDragonRear() {
-    if (d.phase == 0 || d.blinkOff) return;
+    if (d.phase == kPhaseNotStarted || d.blinkOff) return;
     voDraw::Draw(Truncate(d.wingsX), Truncate(d.wingsY), sheets.dragonWings[wingPicture], 0, 0, 600,
                  250);
 }
 
 void DrawDragonFront() {
-    if (d.phase == 0) return;
+    if (d.phase == kPhaseNotStarted) return;
     const int hx = Truncate(d.headX);
     const int hy = Truncate(d.headY);
     if (!d.blinkOff) {
@@ -456,5 +472,6 @@ void DrawDragonFront() {
         const int top = 250 * d.headRow;
         voDraw::Draw(hx, hy - 50, sheets.dragonHead, left, top, left + 180, top + 250);
     }
-    if (d.phase == 1 && d.step == 4) voDraw::Draw(hx + 10, hy + 150, sheets.roar, 0, 0, 160, 80);
+    if (d.phase == kPhaseEntrance && d.step == 4)
+        voDraw::Draw(hx + 10, hy + 150, sheets.roar, 0, 0, 160, 80);
 }

@@ -5,11 +5,23 @@
 // coordinates throughout.
 #pragma once
 
+enum DragonPhase {
+    kPhaseNotStarted = 0,
+    kPhaseEntrance = 1,
+    kPhaseSweep = 2,
+    kPhaseFireballs = 3,
+    kPhaseBreath = 4,
+};
+
+// What the wings do: stand still, flap for ever, rise and hold, or come
+// down and then stand still.
+enum WingScript { kWingsStill = 0, kWingsFlap = 1, kWingsRaise = 2, kWingsLower = 3 };
+
 struct Dragon {
     int dragonHp;    // 12 at start; counts on below zero
-    int phase;       // 0 not started, 1 entrance, 2 sweep, 3 fireball, 4 breath
+    int phase;       // a DragonPhase
     int step;        // 0 to 5 within the phase
-    int wingScript;  // 0 still, 1 flap, 2 raise, 3 lower
+    int wingScript;  // a WingScript
     int rounds;      // fireball phases since the last breath
     int sweepSide;   // 0 none (middle), 1 left, 2 right
     float sweepVel;
@@ -35,6 +47,8 @@ struct Dragon {
 
 extern Dragon dragon;
 
+// Not started: the next RunDragon begins the fight from its entrance.
+void ResetDragon();
 // Every stage frame once the boss fight has begun; the first call starts it.
 void RunDragon();
 // The body, under the sprites; nothing before the fight has begun.

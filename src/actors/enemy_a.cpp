@@ -5,6 +5,7 @@
 
 #include "actors/hero.h"
 #include "stage/heading.h"
+#include "stage/stage_sound.h"
 #include "text/fonts.h"
 
 EnemyA enemyTableA[kEnemyRecords];
@@ -79,7 +80,7 @@ struct Strike {
 constexpr Strike kStrikes[4] = {
     {0, 24, 4.712388f},  // down
     {-8, 0, 0.0f},       // left
-    {24, 0, 3.141592f},  // right
+    {24, 0, kGamePi},    // right
     {0, -8, 1.570796f},  // up
 };
 
@@ -95,7 +96,7 @@ void TargetCorner(int t, float& x, float& y) {
 
 // A gone member is no one's target.
 bool TargetPresent(int t) {
-    return t == 0 || memberState[t - 1] != 0;
+    return t == 0 || memberState[t - 1] != kMemberGone;
 }
 
 void Wander(EnemyA& e, const EnemyBlocks& blocked) {
@@ -132,17 +133,17 @@ void Wander(EnemyA& e, const EnemyBlocks& blocked) {
 }
 
 void Chase(EnemyA& e, const EnemyBlocks& blocked) {
-    if (e.act != 2) {
+    if (e.act != kActAttacking) {
         if ((e.vx > 0 && !blocked.right) || (e.vx < 0 && !blocked.left)) e.x += frameTime * e.vx;
         if ((e.vy > 0 && !blocked.down) || (e.vy < 0 && !blocked.up)) e.y += frameTime * e.vy;
     }
     int t = 0;
     while (t < kTargets && e.targetInRange[t] != 1) ++t;
     if (t == kTargets) return;  // keeps walking the way it last went
-    if (e.targetDistance[t] >= 24 && e.act != 2) {
+    if (e.targetDistance[t] >= 24 && e.act != kActAttacking) {
         float tx, ty;
         TargetCorner(t, tx, ty);
-        e.act = 1;
+        e.act = kActWalking;
         e.targetDX[t] = (tx + 24) - (e.x - scrollX + 12);
         e.targetDY[t] = (ty + 24) - (e.y - scrollY + 12);
         const float h = HeadingTo(e.targetDX[t], e.targetDY[t]);
@@ -155,7 +156,7 @@ void Chase(EnemyA& e, const EnemyBlocks& blocked) {
         e.vy = kWalkSpeed * std::sin(h);
         e.row = EnemyRowFacing(h);
     } else {
-        e.act = 2;
+        e.act = kActAttacking;
     }
 }
 
@@ -173,42 +174,42 @@ void Defeat(EnemyA& e) {
 }
 
 void Hold(EnemyA& e) {
-    if (e.row >= 0 && e.row <= 2) e.act = 3;
-    if (e.row == 3) e.act = 4;
+    if (e.row >= 0 && e.row <= 2) e.act = kActHeldSideways;
+    if (e.row == 3) e.act = kActHeldUp;
     e.row = 4;
 }
 
 void Animate(EnemyA& e) {
-    if (e.state == kEnemyActive) e.act = e.moveCode != 0 ? 1 : 0;
+    if (e.state == kEnemyActive) e.act = e.moveCode != 0 ? kActWalking : kActIdle;
     e.animTimer += frameTime;
     if (e.animTimer <= 0.5f) return;
     e.animTimer = 0;
     switch (e.act) {
-        case 0:  // idle: 0, 1
+        case kActIdle:  // 0, 1
             if (++e.animIndex > 1) e.animIndex = 0;
             break;
-        case 1:  // walking: 1, 2, 3, 4
+        case kActWalking:  // 1, 2, 3, 4
             ++e.animIndex;
             if (e.animIndex == 0 || e.animIndex > 4) e.animIndex = 1;
             break;
-        case 2:  // attacking: 5, 6, 7, then idle
+        case kActAttacking:  // 5, 6, 7, then idle
             ++e.animIndex;
             if (e.animIndex <= 4) e.animIndex = 5;
             if (e.animIndex > 7) {
                 e.animIndex = 0;
-                e.act = 0;
+                e.act = kActIdle;
                 for (int& f : e.targetInRange) f = 0;
             }
             break;
-        case 3:  // held, facing down, left or right: 0, 2
+        case kActHeldSideways:  // facing down, left or right: 0, 2
             e.animIndex += 2;
             if (e.animIndex > 2) e.animIndex = 0;
             break;
-        case 4:  // held, facing up: 3, 4
+        case kActHeldUp:  // facing up: 3, 4
             ++e.animIndex;
             if (e.animIndex <= 2 || e.animIndex > 4) e.animIndex = 3;
             break;
-        case 5:  // appearing: 5, 6, 7, then wandering
+        case kActAppearing:  // 5, 6, 7, then wandering
             if (++e.animIndex > 7) {
                 e.animIndex = 0;
                 e.state = kEnemyActive;
@@ -279,7 +280,9 @@ void EnemySense(EnemyA& e, const FighterRules& rules) {
 
 void EnemyAttack(EnemyA& e) {
     // Only a chasing fighter attacks, so its row is one of the four facings.
-    if (e.state != kEnemyChasing || e.act != 2 || (e.animIndex != 6 && e.animIndex != 7)) return;
+    if (e.state != kEnemyChasing || e.act != kActAttacking ||
+        (e.animIndex != 6 && e.animIndex != 7))
+        return;
     const Strike& s = kStrikes[e.row];
     const float ax = e.x - scrollX + s.offsetX - 24;
     const float ay = e.y - scrollY + s.offsetY - 24;
@@ -306,7 +309,7 @@ void SpawnFighter(EnemyA (&table)[kEnemyRecords], int index, float x, float y) {
     e.wanderCode = 0;
     e.animIndex = 5;
     e.row = 4;
-    e.act = 5;
+    e.act = kActAppearing;
     e.wanderStep = 0;
     e.wanderIndex = 0;
     e.animTimer = e.wanderTimer = e.dyingTimer = 0;
@@ -318,6 +321,7 @@ void SpawnFighter(EnemyA (&table)[kEnemyRecords], int index, float x, float y) {
     e.x = x;
     e.y = y;
     e.state = kEnemyAppearing;
+    PlayStageSound(StageSound::rise, x - scrollX + 24);
 }
 
 void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules) {
@@ -329,6 +333,10 @@ void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules) {
             EnemyAttack(e);
         },
         [](EnemyA& e) { e.animTimer = 0; });
+}
+
+void ResetEnemyKindA() {
+    for (EnemyA& e : enemyTableA) e = EnemyA{};
 }
 
 void SpawnEnemyA(int index, float x, float y) {

@@ -12,7 +12,7 @@ struct EnemyA {
     int moveCode;   // this frame's wander step: up 1, right 10, down 100, left 1000
     int animIndex;  // 0 to 7, into the column table
     int row;        // 0 down, 1 left, 2 right, 3 up, 4 the special row
-    int act;        // 0 idle, 1 walking, 2 attacking, 3 and 4 held, 5 appearing
+    int act;        // a FighterAct
     int wanderStep;
     float animTimer, dyingTimer, wanderTimer;
     float vx, vy;
@@ -30,6 +30,17 @@ struct EnemyA {
                      // 6 down-right, 7 up-left, 8 down-left
     int decoyFlag;
     float decoyTimer, decoyDuration, decoyRange, decoyX, decoyY;
+};
+
+// What a fighter is doing, which picks its pictures: held sideways covers
+// facing down, left or right.
+enum FighterAct {
+    kActIdle = 0,
+    kActWalking = 1,
+    kActAttacking = 2,
+    kActHeldSideways = 3,
+    kActHeldUp = 4,
+    kActAppearing = 5,
 };
 
 // The fighters' own states besides those every kind has.
@@ -53,6 +64,8 @@ void SpawnFighter(EnemyA (&table)[kEnemyRecords], int index, float x, float y);
 // The update loop of a fighter kind.
 void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules);
 
+// Every record of kind A free.
+void ResetEnemyKindA();
 void SpawnEnemyA(int index, float x, float y);
 void UpdateEnemyKindA();
 int EnemyTouchesMemberA(float x, float y, int m);

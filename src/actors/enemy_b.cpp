@@ -60,6 +60,10 @@ void EnemySense(EnemyB& e) {
 
 }  // namespace
 
+void ResetEnemyKindB() {
+    for (EnemyB& e : enemyTableB) e = EnemyB{};
+}
+
 void SpawnEnemyB(int index, float x, float y) {
     if (index < 0 || index >= kEnemyRecords) return;
     EnemyB& e = enemyTableB[index];

@@ -24,6 +24,8 @@ struct EnemyB {
 
 extern EnemyB enemyTableB[kEnemyRecords];
 
+// Every record of kind B free.
+void ResetEnemyKindB();
 void SpawnEnemyB(int index, float x, float y);
 void UpdateEnemyKindB();
 int EnemyTouchesMemberB(float x, float y, int m);

@@ -2,6 +2,10 @@
 
 EnemyA enemyTableC[kEnemyRecords];
 
+void ResetEnemyKindC() {
+    for (EnemyA& e : enemyTableC) e = EnemyA{};
+}
+
 void SpawnEnemyC(int index, float x, float y) {
     SpawnFighter(enemyTableC, index, x, y);
 }

@@ -7,6 +7,8 @@
 
 extern EnemyA enemyTableC[kEnemyRecords];
 
+// Every record of kind C free.
+void ResetEnemyKindC();
 void SpawnEnemyC(int index, float x, float y);
 void UpdateEnemyKindC();
 int EnemyTouchesMemberC(float x, float y, int m);

@@ -12,6 +12,7 @@
 #include "actors/party.h"
 #include "stage/camera.h"
 #include "stage/sprite_list.h"
+#include "stage/stage_sound.h"
 #include "system/frame_clock.h"
 
 constexpr int kEnemyRecords = 100;
@@ -55,6 +56,7 @@ void RunEnemyLoop(Enemy (&table)[kEnemyRecords], Steps steps, DefeatReset defeat
             if (!memberHitTests[m](48, 48, e.x - scrollX, e.y - scrollY, 0, 0)) continue;
             if (e.state == kEnemyFree || e.state == kEnemyDefeated) continue;
             e.state = kEnemyDefeated;
+            PlayStageSound(StageSound::hit, e.x - scrollX + 24);
             defeatReset(e);
             break;
         }
@@ -65,7 +67,7 @@ void RunEnemyLoop(Enemy (&table)[kEnemyRecords], Steps steps, DefeatReset defeat
 // window (x, y)? Centres are compared; a gone member touches nothing.
 template <class Enemy>
 int EnemyTouches(const Enemy (&table)[kEnemyRecords], float x, float y, int m) {
-    if (m < 0 || m >= kPartySize || memberState[m] == 0) return 0;
+    if (m < 0 || m >= kPartySize || memberState[m] == kMemberGone) return 0;
     for (const Enemy& e : table) {
         if (e.state == kEnemyFree) continue;
         const float dx = (x + 28) - (e.x - scrollX + 24);
@@ -83,8 +85,8 @@ int EnemyTouches(const Enemy (&table)[kEnemyRecords], float x, float y, int m) {
 // freed earlier in this frame stays free: its time still runs.
 template <class Enemy, class Held>
 void ApplyDecoyRule(Enemy& e, float& diffX, float& diffY, float& distance, Held held) {
-    const PartyMember& decoy = members[2];
-    if (memberState[2] == 5 && e.state != kEnemyDefeated) {
+    const PartyMember& decoy = members[kDecoyMember];
+    if (memberState[kDecoyMember] == kMemberStunned && e.state != kEnemyDefeated) {
         e.decoyFlag = 1;
         e.decoyDuration = decoy.powered ? 6.0f : 4.0f;
         e.decoyRange = decoy.powered ? 375.0f : 250.0f;
@@ -119,6 +121,7 @@ bool RunDefeatTimer(Enemy& e, float& timer) {
     if (timer <= 2.0f) return false;
     timer = 0;
     e.state = kEnemyFree;
+    PlayStageSound(StageSound::knockedDown, e.x - scrollX + 24);
     DropItem(e.x, e.y);
     return true;
 }

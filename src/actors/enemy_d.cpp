@@ -22,6 +22,10 @@ void EnemyBehaviour(EnemyD& e) {
 
 }  // namespace
 
+void ResetEnemyKindD() {
+    for (EnemyD& e : enemyTableD) e = EnemyD{};
+}
+
 void SpawnEnemyD(int index, float x, float y) {
     if (index < 0 || index >= kEnemyRecords) return;
     EnemyD& e = enemyTableD[index];

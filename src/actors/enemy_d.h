@@ -21,6 +21,8 @@ struct EnemyD {
 
 extern EnemyD enemyTableD[kEnemyRecords];
 
+// Every record of kind D free.
+void ResetEnemyKindD();
 void SpawnEnemyD(int index, float x, float y);
 void UpdateEnemyKindD();
 int EnemyTouchesMemberD(float x, float y, int m);

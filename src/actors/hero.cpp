@@ -4,10 +4,12 @@
 #include <initializer_list>
 
 #include "actors/party.h"
+#include "actors/sweet_spot.h"
 #include "stage/camera.h"
 #include "stage/heading.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_files.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
@@ -29,16 +31,12 @@ Hero hero = StartHero();
 
 namespace {
 
-constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr int kKeyC = 67, kKeyV = 86;
+constexpr int kKeyAttack = 'C', kKeyCall = 'V';
 constexpr float kWalkSpeed = 100.0f;
 constexpr float kNoAngle = 400.0f;
 constexpr int kDeathRow = 8;
 constexpr int kBlinkColumns = 20;
 constexpr int kKnockedColumn = 11;
-
-// Latch states of PollKey.
-constexpr int kOff = 0, kPushed = 1, kReleased = 2, kHeld = 3;
 
 struct Walk {
     int keyCode;
@@ -56,39 +54,38 @@ constexpr Walk kWalks[] = {
     {1001, 225, 7},  // Up and Left
 };
 
-// Hammer geometry per facing, relative to the hero's corner: the sweet spot,
-// then one or two boxes as centre and extra half size (added to the target's
-// half body box).
+// Hammer geometry per facing, relative to the hero's corner, besides the
+// sweet spot: one or two boxes as centre and extra half size (added to the
+// target's half body box).
 struct HammerBox {
     int x, y, extraW, extraH;
 };
 struct HammerReach {
-    int sweetX, sweetY;
     HammerBox boxes[2];
     int boxCount;
 };
 constexpr HammerReach kReach[8] = {
-    {12, 48, {{12, 60, 12, 36}, {}}, 1},                // down
-    {48, 84, {{60, 84, 36, 12}, {}}, 1},                // right
-    {84, 48, {{84, 36, 12, 36}, {}}, 1},                // up
-    {48, 12, {{36, 12, 36, 12}, {}}, 1},                // left
-    {12, 84, {{12, 72, 12, 24}, {36, 84, 12, 12}}, 2},  // down-right
-    {84, 84, {{84, 72, 12, 24}, {60, 84, 12, 12}}, 2},  // up-right
-    {12, 12, {{24, 12, 24, 12}, {12, 36, 12, 12}}, 2},  // down-left
-    {84, 12, {{72, 12, 24, 12}, {84, 36, 12, 12}}, 2},  // up-left
+    {{{12, 60, 12, 36}, {}}, 1},                // down
+    {{{60, 84, 36, 12}, {}}, 1},                // right
+    {{{84, 36, 12, 36}, {}}, 1},                // up
+    {{{36, 12, 36, 12}, {}}, 1},                // left
+    {{{12, 72, 12, 24}, {36, 84, 12, 12}}, 2},  // down-right
+    {{{84, 72, 12, 24}, {60, 84, 12, 12}}, 2},  // up-right
+    {{{24, 12, 24, 12}, {12, 36, 12, 12}}, 2},  // down-left
+    {{{72, 12, 24, 12}, {84, 36, 12, 12}}, 2},  // up-left
 };
 
 // Settles a latch without reading its key: a push becomes a hold and a
 // release becomes off, so neither repeats its action while keys are locked.
 void SettleLatch(int* latch) {
-    if (*latch == kPushed) *latch = kHeld;
-    if (*latch == kReleased) *latch = kOff;
+    if (*latch == kLatchPushed) *latch = kLatchHeld;
+    if (*latch == kLatchReleased) *latch = kLatchOff;
 }
 
 void ReadLatches() {
     int* latches[] = {&hero.latchUp,    &hero.latchDown, &hero.latchLeft,
                       &hero.latchRight, &hero.latchV,    &hero.latchC};
-    constexpr int kKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyV, kKeyC};
+    constexpr int kKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, kKeyCall, kKeyAttack};
     for (int k = 0; k < 6; ++k) {
         if (hero.transitionLock == 0) {
             PollKey(kKeys[k], latches[k]);
@@ -134,25 +131,26 @@ bool AnyArrowLatch(bool (*test)(int latch)) {
     return false;
 }
 bool ChangedThisFrame(int latch) {
-    return latch == kPushed || latch == kReleased;
+    return latch == kLatchPushed || latch == kLatchReleased;
 }
 bool NotOff(int latch) {
-    return latch != kOff;
+    return latch != kLatchOff;
 }
 
 void NormalControl() {
-    if (hero.latchV == kPushed) CallParty();
-    if (hero.latchC == kPushed && !hero.attacking) {
+    if (hero.latchV == kLatchPushed) CallParty();
+    if (hero.latchC == kLatchPushed && !hero.attacking) {
         hero.attacking = 1;
         hero.animTimer = 0;
         hero.animFrame = 0;
+        PlayStageSound(StageSound::swing, hero.x + 48);
     }
     if (!hero.attacking) {
         hero.keyCode = 0;
-        if (hero.latchRight == kHeld) hero.keyCode += 10;
-        if (hero.latchLeft == kHeld) hero.keyCode += 1000;
-        if (hero.latchUp == kHeld) hero.keyCode += 1;
-        if (hero.latchDown == kHeld) hero.keyCode += 100;
+        if (hero.latchRight == kLatchHeld) hero.keyCode += 10;
+        if (hero.latchLeft == kLatchHeld) hero.keyCode += 1000;
+        if (hero.latchUp == kLatchHeld) hero.keyCode += 1;
+        if (hero.latchDown == kLatchHeld) hero.keyCode += 100;
         hero.moveAngle = kNoAngle;
         for (const Walk& walk : kWalks) {
             if (walk.keyCode != hero.keyCode) continue;
@@ -219,6 +217,7 @@ void KnockedBack() {
 }
 
 void Dying() {
+    if (hero.deathTimer == 0) PlayStageSound(StageSound::fall, hero.x + 48);
     hero.deathTimer += voSystem::frameTime;
     if (hero.deathTimer < 1) {
         hero.animTimer += voSystem::frameTime;
@@ -237,6 +236,7 @@ void Dying() {
         hero.spriteColumn = hero.animFrame + 2;
     } else {
         DebugPrint(400, 350, "GAME_OVER");
+        StartGameOverMusic();
     }
 }
 
@@ -245,6 +245,10 @@ bool Within(float centreX, float centreY, int halfW, int halfH, int cx, int cy) 
 }
 
 }  // namespace
+
+void ResetHero() {
+    hero = StartHero();
+}
 
 void PlaceHero(float x, float y) {
     hero.x = x - 24 - scrollX;
@@ -271,7 +275,7 @@ void UpdateHero() {
 }
 
 HammerResult HammerHit(int x, int y, int w, int h, int boxW, int boxH) {
-    HammerResult answer = {hero.facing, 0};
+    HammerResult answer = {hero.facing, kHammerMissed};
     if (!hero.attacking || hero.animFrame != 2) return answer;
     if (hero.facing < 0 || hero.facing > 7) return answer;
     int cx = x + w / 2;
@@ -280,16 +284,16 @@ HammerResult HammerHit(int x, int y, int w, int h, int boxW, int boxH) {
     int bx = boxW / 2;
     int by = boxH / 2;
     const HammerReach& reach = kReach[hero.facing];
-    float dx = hero.x + reach.sweetX - cx;
-    float dy = hero.y + reach.sweetY - cy;
+    float dx = hero.x + kSweetSpot[hero.facing][0] - cx;
+    float dy = hero.y + kSweetSpot[hero.facing][1] - cy;
     if (std::sqrt(dx * dx + dy * dy) < r) {
-        answer.result = 2;
+        answer.result = kHammerSweetSpot;
         return answer;
     }
     for (int b = 0; b < reach.boxCount; ++b) {
         const HammerBox& box = reach.boxes[b];
         if (Within(hero.x + box.x, hero.y + box.y, bx + box.extraW, by + box.extraH, cx, cy)) {
-            answer.result = 1;
+            answer.result = kHammerHit;
         }
     }
     return answer;
@@ -297,6 +301,7 @@ HammerResult HammerHit(int x, int y, int w, int h, int boxW, int boxH) {
 
 void HeroTakeHit(float angle) {
     if (hero.hitFlag) return;
+    PlayStageSound(StageSound::hurt, hero.x + 48);
     hero.hitFlag = 1;
     hero.knockAngle = angle;
     hero.invulnTimer = 1.0f;
@@ -305,6 +310,7 @@ void HeroTakeHit(float angle) {
 }
 
 void CallParty() {
+    PlayStageSound(StageSound::call, hero.x + 48);
     for (int i = 0; i < kPartySize; ++i) {
         if (memberState[i] == kMemberFollowing || memberState[i] == kMemberWaiting) {
             RecruitMember(i);

@@ -31,14 +31,17 @@ struct Hero {
 
 extern Hero hero;
 
+// The hero as the program starts: under normal control, nothing else set.
+void ResetHero();
 // Placement spawner for code 1: (8 * column, 8 * row) of the placement cell.
 void PlaceHero(float x, float y);
 // Once per stage frame, after the party.
 void UpdateHero();
 
+enum HammerOutcome { kHammerMissed = 0, kHammerHit = 1, kHammerSweetSpot = 2 };
 struct HammerResult {
     int facing;  // the hero's facing, given back hit or not
-    int result;  // 0 none, 1 hit, 2 sweet spot
+    int result;  // a HammerOutcome
 };
 // Does the swing's striking frame reach the target rectangle (x, y, w, h),
 // whose body box is boxW x boxH? Window pixels.

@@ -7,6 +7,7 @@
 #include "draw/draw.h"
 #include "stage/camera.h"
 #include "stage/stage_assets.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 
 Item itemTable[kItemTableSize];
@@ -30,8 +31,15 @@ constexpr int kItemDropTable[10][10] = {
 constexpr int kItemCell = 48;
 constexpr double kPickUpDistance = 72;
 constexpr int kHeal[2] = {3, 5};
+// Healing sounds apart from anything else picked up.
+constexpr StageSound kPickUpSounds[3] = {StageSound::healSmall, StageSound::healBig,
+                                         StageSound::pickUp};
 
 }  // namespace
+
+void ResetItems() {
+    for (Item& item : itemTable) item = Item{};
+}
 
 bool DropItem(double x, double y) {
     int row = std::rand() % 10;
@@ -41,6 +49,7 @@ bool DropItem(double x, double y) {
     for (Item& item : itemTable) {
         if (item.inUse) continue;
         item = {1, x, y, type};
+        PlayStageSound(StageSound::drop, static_cast<float>(x - scrollX + 24));
         break;
     }
     return true;
@@ -58,6 +67,8 @@ void UpdateItems() {
         double dy = (hero.y + 48) - (item.y - scrollY + 24);
         if (std::sqrt(dx * dx + dy * dy) >= kPickUpDistance) continue;
         item.inUse = 0;
+        PlayStageSound(kPickUpSounds[item.type == 0 || item.type == 1 ? item.type : 2],
+                       static_cast<float>(item.x - scrollX + 24));
         if (item.type == 0 || item.type == 1) hero.hitPoints += kHeal[item.type];
         if (hero.hitPoints > kMaxHitPoints) hero.hitPoints = kMaxHitPoints;
     }

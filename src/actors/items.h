@@ -12,6 +12,8 @@ struct Item {
 
 extern Item itemTable[kItemTableSize];
 
+// No item lies anywhere.
+void ResetItems();
 // Rolls the drop table for an enemy defeated at stage (x, y). False when the
 // roll gives nothing; true otherwise, also when the table is full.
 bool DropItem(double x, double y);

@@ -15,6 +15,7 @@
 #include "stage/sprite_list.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "text/fonts.h"
@@ -155,7 +156,7 @@ void Rest(int i) {
 
 void Fly(int i, const Blocked& b) {
     PartyMember& m = members[i];
-    float theta = static_cast<float>(m.launchIndex * 45 * 3.141592 / 180);
+    float theta = static_cast<float>(m.launchIndex * 45 * kGamePiDouble / 180);
     m.vx = kFlightSpeed * std::cos(theta);
     m.vy = kFlightSpeed * std::sin(theta);
     if (m.powered) {
@@ -276,7 +277,7 @@ void TakeHammer(int i) {
     PartyMember& m = members[i];
     HammerResult hit = HammerHit(Truncate(m.x), Truncate(m.y), kCell, kCell, 48, 48);
     m.hammerResult = hit.result;
-    if (hit.result != 1 && hit.result != 2) return;
+    if (hit.result != kHammerHit && hit.result != kHammerSweetSpot) return;
     DebugPrint(Truncate(m.x), Truncate(m.y) - 10,
                "\x82\xa0\x82\xbd\x82\xc1\x82\xbd\x81\x49\x81\x49");  // あたった！！
     int d = hit.facing < 0 || hit.facing > 7 ? 0 : hit.facing;
@@ -284,8 +285,9 @@ void TakeHammer(int i) {
     m.animStep = 0;
     m.flightDistance = 0;
     memberState[i] = kMemberFlying;
-    if (hit.result == 2) m.powered = 1;
-    m.hammerResult = 0;
+    PlayStageSound(StageSound::launch, m.x + kHalfCell);
+    if (hit.result == kHammerSweetSpot) m.powered = 1;
+    m.hammerResult = kHammerMissed;
     const Launch& launch = kLaunches[d];
     m.launchIndex = launch.launchIndex;
     m.facing = launch.facing;
@@ -338,7 +340,7 @@ void ScatterBranch(int i) {
         m.scatterAngle = std::rand() % 360;
         return;
     }
-    float a = m.scatterAngle * 3.141592f / 180;
+    float a = m.scatterAngle * kGamePi / 180;
     m.x += std::cos(a) * voSystem::frameTime * kScatterSpeed;
     m.y += std::sin(a) * voSystem::frameTime * kScatterSpeed;
     AnimateToggle(m);
@@ -372,6 +374,14 @@ bool MemberHitTestOf(int w, int h, float x, float y, std::uint8_t boxMode, std::
 
 const MemberHitTestFn memberHitTests[kPartySize] = {MemberHitTestOf<0>, MemberHitTestOf<1>,
                                                     MemberHitTestOf<2>};
+
+void ResetParty() {
+    for (int i = 0; i < kPartySize; ++i) {
+        members[i] = PartyMember{};
+        memberState[i] = kMemberGone;
+        formationSlot[i] = 0;
+    }
+}
 
 void UpdateParty() {
     for (int i = 0; i < kPartySize; ++i) {
@@ -409,6 +419,7 @@ void CheckRegroup(int i) {
     PartyMember& m = members[i];
     float d = DistanceToHero(m);
     if (d < kJoinDistance) {
+        if (state == kMemberWaiting) PlayStageSound(StageSound::rejoin, m.x + kHalfCell);
         memberState[i] = kMemberResting;
         m.regroupTimer = 0;
     } else if (d > kJoinDistance && m.regroupTimer > 0.5f && state == kMemberResting) {
@@ -422,6 +433,8 @@ void CheckRegroup(int i) {
 void RecruitMember(int i) {
     if (i < 0 || i >= kPartySize) return;
     if (DistanceToHero(members[i]) >= kCallDistance) return;
+    if (memberState[i] == kMemberWaiting)
+        PlayStageSound(StageSound::rejoin, members[i].x + kHalfCell);
     memberState[i] = kMemberFollowing;
     TakeNearestFreePlace(i);
 }
@@ -482,6 +495,7 @@ void MemberTakeHit(int i, float angle) {
     if (m.hitFlag || state == kMemberFlying || state == kMemberGathering || state == kMemberGone) {
         return;
     }
+    PlayStageSound(StageSound::hurt, m.x + kHalfCell);
     m.hitFlag = 1;
     m.knockAngle = angle;
     m.blinkTimer = 4.0f;

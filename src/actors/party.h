@@ -60,6 +60,8 @@ extern int formationSlot[kPartySize];
 // point is members[2]'s window position, the strength members[2].powered.
 constexpr int kDecoyMember = 2;
 
+// Every member gone, every field zero.
+void ResetParty();
 // Once per stage frame, after the enemies, items and dragon, before the hero.
 void UpdateParty();
 void UpdateMember(int i);

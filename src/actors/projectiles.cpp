@@ -9,6 +9,7 @@
 #include "stage/heading.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 
@@ -24,11 +25,12 @@ struct KindRules {
     int size;
     float speed;
     int hitMode;
+    StageSound sound;  // as it is launched
 };
 constexpr KindRules kKinds[3] = {
-    {kArrow, 0, 12, 100, 1},
-    {kFireball, 1, 56, 300, 0},
-    {kBreath, 2, 350, 0, 2},
+    {kArrow, 0, 12, 100, 1, StageSound::arrow},
+    {kFireball, 1, 56, 300, 0, StageSound::fireball},
+    {kBreath, 2, 350, 0, 2, StageSound::breath},
 };
 
 const KindRules* RulesOf(int kind) {
@@ -76,7 +78,7 @@ bool HitsTerrain(const Projectile& p, int size) {
 
 bool PartyHeld() {
     for (int m = 0; m < kPartySize; ++m)
-        if (memberState[m] < 6) return false;
+        if (memberState[m] < kMemberGathering) return false;
     return true;
 }
 
@@ -92,7 +94,10 @@ void Animate(Projectile& p, int& picture) {
 
 void UpdateAndDraw(Projectile& p) {
     // Breath ignores terrain.
-    if (p.kind == kArrow && HitsTerrain(p, 12)) p.inUse = 0;
+    if (p.kind == kArrow && HitsTerrain(p, 12)) {
+        p.inUse = 0;
+        PlayStageSound(StageSound::arrowStrikes, p.x - scrollX);
+    }
     if (p.kind == kFireball && HitsTerrain(p, 56)) p.inUse = 0;
     // Projectiles freeze while the party gathers, is carried or regroups.
     if (!PartyHeld()) {
@@ -139,19 +144,27 @@ void Collide(Projectile& p) {
     const float knockAngle = knock * kGamePi / 180;
     if (Strikes(p, hero.x + 48, hero.y + 48) && !hero.hitFlag) {
         HeroTakeHit(knockAngle);
+        if (p.kind == kArrow) PlayStageSound(StageSound::arrowStrikes, p.x - scrollX);
         if (p.hitMode < 2) p.inUse = 0;
     }
     for (int m = 0; m < kPartySize; ++m) {
         const PartyMember& member = members[m];
         const int state = memberState[m];
-        if (state == 0 || state == 4 || state == 6 || member.hitFlag) continue;
+        if (state == kMemberGone || state == kMemberFlying || state == kMemberGathering ||
+            member.hitFlag)
+            continue;
         if (!Strikes(p, member.x + 28, member.y + 28)) continue;
         MemberTakeHit(m, knockAngle);
+        if (p.kind == kArrow) PlayStageSound(StageSound::arrowStrikes, p.x - scrollX);
         if (p.hitMode < 2) p.inUse = 0;
     }
 }
 
 }  // namespace
+
+void ResetProjectiles() {
+    for (Projectile& p : projectileTable) p = Projectile{};
+}
 
 void FireProjectile(float x, float y, int kind, float targetX, float targetY) {
     const KindRules* rules = RulesOf(kind);
@@ -162,8 +175,11 @@ void FireProjectile(float x, float y, int kind, float targetX, float targetY) {
         const float dy = kind == kArrow ? (hero.y + 43) - (y - scrollY) : (targetY + 48) - (y + 28);
         angle = Truncate(HeadingTo(dx, dy) * 57.29579143313326);
     }
-    for (int i = 0; i < kProjectileRecords; ++i)
-        if (LaunchProjectile(i, x, y, angle, rules->size, kind)) return;
+    for (int i = 0; i < kProjectileRecords; ++i) {
+        if (!LaunchProjectile(i, x, y, angle, rules->size, kind)) continue;
+        PlayStageSound(rules->sound, x - scrollX + rules->size / 2);
+        return;
+    }
 }
 
 int LaunchProjectile(int index, float x, float y, int angle, int size, int kind) {

@@ -27,6 +27,8 @@ struct Projectile {
 
 extern Projectile projectileTable[kProjectileRecords];
 
+// Nothing in flight.
+void ResetProjectiles();
 // Aims and launches one projectile from stage (x, y): an arrow aims itself
 // at the hero, a fireball at stage (targetX, targetY), breath falls straight
 // down. Nothing happens for another kind or when the table is full.

@@ -5,6 +5,7 @@
 #include "actors/hero.h"
 #include "actors/party.h"
 #include "stage/camera.h"
+#include "stage/stage_sound.h"
 #include "system/frame_clock.h"
 
 int transitionDir;
@@ -14,8 +15,6 @@ float heroAutoSpeed, heroAutoVelX, heroAutoVelY;
 namespace {
 
 constexpr float kGatherTime = 0.5f;  // members reach the hero in about this long
-
-enum TransitionDirection { kNone = 0, kRight = 1, kLeft = 2, kUp = 3, kDown = 4 };
 
 // Where the slide walks the hero to on the new screen: after a left change
 // x = 704, after an up change y = 508, otherwise 0 on the axis of travel.
@@ -30,6 +29,7 @@ bool AllMembersIn(int state) {
 }
 
 void StartScreenChange(int direction, float autoSpeed, int formationDir) {
+    PlayStageSound(StageSound::slide, hero.x + 48);
     transitionDir = direction;
     heroAutoSpeed = autoSpeed;
     hero.transitionLock = 1;
@@ -46,16 +46,16 @@ void StartScreenChange(int direction, float autoSpeed, int formationDir) {
 void TryStartScreenChange() {
     if (hero.y < -36 && pi_y != 0) {
         --pi_y;
-        StartScreenChange(kUp, kArrivalUpY - hero.y, 0);
+        StartScreenChange(kChangeUp, kArrivalUpY - hero.y, 0);
     } else if (hero.y > 540 && pi_y != 2) {
         ++pi_y;
-        StartScreenChange(kDown, -hero.y, 1);
+        StartScreenChange(kChangeDown, -hero.y, 1);
     } else if (hero.x < -32 && pi_x != 0) {
         --pi_x;
-        StartScreenChange(kLeft, kArrivalLeftX - hero.x, 3);
+        StartScreenChange(kChangeLeft, kArrivalLeftX - hero.x, 3);
     } else if (hero.x > 736 && pi_x != 2) {
         ++pi_x;
-        StartScreenChange(kRight, -hero.x, 2);
+        StartScreenChange(kChangeRight, -hero.x, 2);
     }
 }
 
@@ -64,16 +64,16 @@ void TryStartScreenChange() {
 // half under the frame's edge, so she ends on it like the view does.
 void PutHeroOnArrival() {
     switch (transitionDir) {
-        case kRight:
+        case kChangeRight:
             hero.x = 0;
             break;
-        case kLeft:
+        case kChangeLeft:
             hero.x = kArrivalLeftX;
             break;
-        case kUp:
+        case kChangeUp:
             hero.y = kArrivalUpY;
             break;
-        case kDown:
+        case kChangeDown:
             hero.y = 0;
             break;
     }
@@ -83,19 +83,19 @@ void PutHeroOnArrival() {
 bool AdvanceScreenChange() {
     if (AllMembersIn(kMemberCarried)) {
         switch (transitionDir) {
-            case kRight:
+            case kChangeRight:
                 scrollVelX = kScreenWidth;
                 heroAutoVelX = heroAutoSpeed;
                 break;
-            case kLeft:
+            case kChangeLeft:
                 scrollVelX = -kScreenWidth;
                 heroAutoVelX = heroAutoSpeed;
                 break;
-            case kUp:
+            case kChangeUp:
                 scrollVelY = -kScreenHeight;
                 heroAutoVelY = heroAutoSpeed;
                 break;
-            case kDown:
+            case kChangeDown:
                 scrollVelY = kScreenHeight;
                 heroAutoVelY = heroAutoSpeed;
                 break;
@@ -110,7 +110,7 @@ bool AdvanceScreenChange() {
         PutHeroOnArrival();
         hero.transitionLock = 0;
         transitionProgressX = transitionProgressY = 0;
-        transitionDir = kNone;
+        transitionDir = kChangeNone;
         scrollVelX = scrollVelY = 0;
         heroAutoVelX = heroAutoVelY = 0;
         scrollX = static_cast<float>(pi_x * kScreenWidth);
@@ -122,9 +122,15 @@ bool AdvanceScreenChange() {
 
 }  // namespace
 
+void ResetScreenChange() {
+    transitionDir = kChangeNone;
+    transitionProgressX = transitionProgressY = 0;
+    heroAutoSpeed = heroAutoVelX = heroAutoVelY = 0;
+}
+
 bool UpdateScreenChange() {
-    if (transitionDir == kNone) TryStartScreenChange();
-    return transitionDir != kNone && AdvanceScreenChange();
+    if (transitionDir == kChangeNone) TryStartScreenChange();
+    return transitionDir != kChangeNone && AdvanceScreenChange();
 }
 
 void AssignFormationSlots(int dir) {

@@ -3,11 +3,20 @@
 // one.
 #pragma once
 
-// 0 none, 1 right, 2 left, 3 up, 4 down.
-extern int transitionDir;
+enum TransitionDirection {
+    kChangeNone = 0,
+    kChangeRight = 1,
+    kChangeLeft = 2,
+    kChangeUp = 3,
+    kChangeDown = 4,
+};
+
+extern int transitionDir;  // a TransitionDirection
 extern float transitionProgressX, transitionProgressY;
 extern float heroAutoSpeed, heroAutoVelX, heroAutoVelY;
 
+// No change under way.
+void ResetScreenChange();
 // Once per stage frame (start test, gathering, slide, end); true in the
 // frame a change ends, when the new screen's enemies are due.
 bool UpdateScreenChange();

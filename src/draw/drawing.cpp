@@ -14,8 +14,6 @@ namespace voDraw {
 
 namespace {
 
-constexpr double TWO_PI = 6.283185307179586;
-
 // Effect states, one set per operation, kept between calls.
 float wavePhase = 0;
 int32_t waveSign = 1;
@@ -53,7 +51,7 @@ void ClippedBlit(platform::Surface* destination, int x, int y, int id, int left,
 // Whole-degree cosine wave offset for row k, as the row effects share it.
 int WaveOffset(int k, int period, float phase, int amplitude) {
     const int angle = (period != 0 ? k / period : k) + static_cast<int>(phase);
-    return static_cast<int>(std::cos(angle * TWO_PI / 360.0) * amplitude);
+    return static_cast<int>(std::cos(angle * kTwoPi / 360.0) * amplitude);
 }
 
 void AdvancePhase(float* phase, float speed) {

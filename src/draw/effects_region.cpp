@@ -231,7 +231,6 @@ void BuildTunnelTable(int textureWidth, int textureHeight, int tableWidth, int t
     if (path == 1) cy = h;
     if (path == 3) cx = w;
     if (path == 4) cx = 0;
-    constexpr double kPi = 3.141592653589793;
     const double b = textureHeight / (2 * std::tan(kPi / fov / 2));
     for (int i = 0; i < h; ++i) {
         if (path == 1) cy -= 1;

@@ -19,8 +19,6 @@ namespace {
 using effects::Frame;
 using effects::Trunc;
 
-constexpr double TWO_PI = 6.283185307179586;
-
 int Degrees(int angle) {
     return ((angle % 360) + 360) % 360;
 }
@@ -340,7 +338,7 @@ int RollDraw(int x, int y, int direction, float speed, int id, int left, int top
     const int half = height / 2;
     int next = 0;
     for (int k = 0; k < height; ++k) {
-        const int end = Trunc(half + std::cos((k + phase) * TWO_PI / (height - 1)) * half);
+        const int end = Trunc(half + std::cos((k + phase) * kTwoPi / (height - 1)) * half);
         for (int o = next; o <= end; ++o)
             DrawOpaque(x, y + o, id, left, top + k, right, top + k + 1);
         if (end >= next) next = end + 1;

@@ -18,8 +18,6 @@ uint8_t noiseTable[kNoiseEntries];
 
 namespace {
 
-constexpr double TWO_PI = 6.283185307179586;
-
 uint16_t LowestBit(uint32_t mask) {
     uint16_t shift = 0;
     while ((mask & 1) == 0) {
@@ -55,7 +53,7 @@ bool DerivePixelFormat(uint32_t maskR, uint32_t maskG, uint32_t maskB, PixelForm
 
 void BuildSineTable() {
     for (int i = 0; i < kSineEntries; ++i) {
-        sineTable[i] = static_cast<int32_t>(std::sin(i * TWO_PI / 360.0) * 360.0);
+        sineTable[i] = static_cast<int32_t>(std::sin(i * kTwoPi / 360.0) * 360.0);
     }
 }
 

@@ -22,6 +22,10 @@ bool DerivePixelFormat(uint32_t maskR, uint32_t maskG, uint32_t maskB, PixelForm
 // The values of the current back buffer, set by display setup.
 extern PixelFormatValues pixelFormat;
 
+// Pi and a whole turn in double, for the tables and the effects that bend rows.
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2 * kPi;
+
 constexpr int kSineEntries = 450;
 constexpr int kPixelToRgbEntries = 65536;
 constexpr int kLevelTableEntries = 3 * 32 * 32 * 32;

@@ -4,6 +4,7 @@
 #include "draw/drawing.h"
 #include "draw/frame_changes.h"
 #include "draw/sprites.h"
+#include "platform/messages.h"
 #include "platform/surface.h"
 #include "platform/vertical_blank.h"
 #include "platform/window.h"
@@ -32,10 +33,6 @@ constexpr int kViewerTiles = 11;
 constexpr float kViewerDrift = 10;
 constexpr float kViewerLineSpeed = 100;
 constexpr float kViewerPageSpeed = 300;
-constexpr int VK_LEFT = 37;
-constexpr int VK_UP = 38;
-constexpr int VK_RIGHT = 39;
-constexpr int VK_DOWN = 40;
 
 float viewerTileX = 0;
 float viewerTileY = 0;

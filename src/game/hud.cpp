@@ -26,7 +26,7 @@ void DrawDigit(int x, int digit) {
 
 // The full part of the bar, worked out in floating point: 17 pixels for 1.
 int HitPointBarWidth(int hitPoints) {
-    return Truncate(static_cast<float>(hitPoints) / 18 * kBarWidth);
+    return Truncate(static_cast<float>(hitPoints) / kMaxHitPoints * kBarWidth);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "stage/sprite_list.h"
 #include "stage/stage_assets.h"
 #include "stage/stage_files.h"
+#include "stage/stage_sound.h"
 #include "stage/truncate.h"
 #include "system/frame_clock.h"
 #include "system/shell.h"
@@ -49,7 +50,7 @@ void DrawShadows() {
 // ended in which nobody is still gathering or carried (normally the frame in
 // which all three have just begun to regroup).
 void CheckBossTrigger() {
-    if (previousTransitionDir != 0 && transitionDir == 0) {
+    if (previousTransitionDir != kChangeNone && transitionDir == kChangeNone) {
         bossScreenEntered = pi_x == BossScreen() && pi_y == BossScreen();
     }
     previousTransitionDir = transitionDir;
@@ -58,11 +59,35 @@ void CheckBossTrigger() {
         if (state == kMemberGathering || state == kMemberCarried) return;
     }
     bossActive = 1;
+    StartBossMusic();
 }
 
 }  // namespace
 
+void ResetStage() {
+    ResetStageFiles();
+    ResetCamera();
+    ResetSpriteList();
+    ResetStageSheets();
+    ResetHero();
+    ResetParty();
+    ResetEnemyKindA();
+    ResetEnemyKindB();
+    ResetEnemyKindC();
+    ResetEnemyKindD();
+    ResetDragon();
+    ResetItems();
+    ResetProjectiles();
+    ResetScreenChange();
+    ResetStageLoading();
+    ResetStageSound();
+    bossActive = 0;
+    previousTransitionDir = kChangeNone;
+    bossScreenEntered = false;
+}
+
 void LoadStageAssets() {
+    ResetStage();
     voDraw::Screen(800, 600, kVideoMemory);
     mapChipSheet = Load("BMP\\m_cp.bmp");
     for (auto& column : backgroundScreens) {
@@ -100,6 +125,7 @@ void LoadStageAssets() {
     sheets.dragonWings[2] = Load("bmp\\boss01\\dragon_haba02.bmp");
     sheets.dragonWings[3] = Load("bmp\\boss01\\dragon_haba03.bmp");
     sheets.dragonWings[4] = Load("bmp\\boss01\\dragon_haba04.bmp");
+    LoadStageSounds();
     PrepareStageMaps();
     voSystem::SetFrameRate(75);
     voSystem::Scene = 1;
@@ -109,6 +135,7 @@ void LoadStageAssets() {
 void StageFrame() {
     voSystem::frameTime = 1.0f / 60;
     voDraw::Clear();
+    UpdateStageSound();
     LoadStageData();
     LoadStageMaps();
     if (UpdateScreenChange()) SpawnScreenEnemies();

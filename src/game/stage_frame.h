@@ -8,10 +8,15 @@
 // 1 once the boss screen has been entered and the party has regrouped; never cleared.
 extern int bossActive;
 
-// Opens the display, loads every picture of the stage and enters the stage scene.
+// Every module of the stage, world and actors, back to its state at the
+// program's start, once-flags included: the next frame begins the stage anew.
+void ResetStage();
+// Resets the stage, opens the display, loads every picture of the stage and
+// enters the stage scene.
 void LoadStageAssets();
 // One frame of the stage; called by the main loop while the scene is the stage.
 void StageFrame();
 
-// The stage as the engine runs it: LoadStageAssets, StageFrame, nothing to release.
+// The stage as the engine runs it: LoadStageAssets, StageFrame, nothing to
+// release. Each start-up of it begins the stage anew.
 extern const voSystem::Game stageGame;

@@ -115,3 +115,10 @@ void SpawnScreenEnemies() {
         }
     }
 }
+
+void ResetStageLoading() {
+    stageDataLoaded = false;
+    stageMapsLoaded = false;
+    stageMapsPrepared = false;
+    placementReported = false;
+}

@@ -16,3 +16,6 @@ void PrepareStageMaps();
 // their kinds (codes 5 to 8: kinds A, B, C, D). Called whenever a screen
 // change ends.
 void SpawnScreenEnemies();
+
+// Nothing loaded or reported yet: the next frame reads the files again.
+void ResetStageLoading();

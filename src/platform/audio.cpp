@@ -96,8 +96,8 @@ float Sample(const uint8_t* frame, int channel) {
 // frames, and advances it; a buffer played once stops at its end.
 template <int Bits, int Channels>
 void MixFrames(SoundBuffer* buffer, float* out, uint32_t frames, float gainLeft, float gainRight) {
-    constexpr int align = Bits / 8 * Channels;
-    constexpr int right = Channels - 1;
+    constexpr int kAlign = Bits / 8 * Channels;
+    constexpr int kRight = Channels - 1;
     const uint8_t* data = buffer->data->data();
     const uint32_t count = buffer->frames;
     const bool looping = buffer->looping;
@@ -109,12 +109,12 @@ void MixFrames(SoundBuffer* buffer, float* out, uint32_t frames, float gainLeft,
         uint32_t next = index + 1;
         if (next >= count) next = looping ? 0 : index;
         const float fraction = static_cast<float>(position & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
-        const uint8_t* a = data + static_cast<size_t>(index) * align;
-        const uint8_t* b = data + static_cast<size_t>(next) * align;
+        const uint8_t* a = data + static_cast<size_t>(index) * kAlign;
+        const uint8_t* b = data + static_cast<size_t>(next) * kAlign;
         const float leftA = Sample<Bits>(a, 0);
-        const float rightA = Sample<Bits>(a, right);
+        const float rightA = Sample<Bits>(a, kRight);
         out[2 * i] += (leftA + (Sample<Bits>(b, 0) - leftA) * fraction) * gainLeft;
-        out[2 * i + 1] += (rightA + (Sample<Bits>(b, right) - rightA) * fraction) * gainRight;
+        out[2 * i + 1] += (rightA + (Sample<Bits>(b, kRight) - rightA) * fraction) * gainRight;
         position += step;
         if (position >= end) {
             if (!looping) {

@@ -15,16 +15,16 @@ namespace {
 
 // A fixed ring: nothing is allocated while the game runs. A full queue drops
 // new window events, never the ones already waiting.
-constexpr size_t queueSize = 4096;
-std::array<Message, queueSize> queue;
+constexpr size_t kQueueSize = 4096;
+std::array<Message, kQueueSize> queue;
 size_t queueHead = 0;
 size_t queueCount = 0;
 std::mutex queueMutex;
 
 void Push(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     std::lock_guard<std::mutex> lock(queueMutex);
-    if (queueCount == queueSize) return;
-    queue[(queueHead + queueCount) % queueSize] = {message, wParam, lParam};
+    if (queueCount == kQueueSize) return;
+    queue[(queueHead + queueCount) % kQueueSize] = {message, wParam, lParam};
     ++queueCount;
 }
 
@@ -148,8 +148,8 @@ bool OtherScancodeHolds(int virtualKey, SDL_Scancode except) {
 // Double clicks as the old platform made them: the same button pressed again
 // within the double-click time and a 4 × 4 pixel box; a third press is a
 // plain press again.
-constexpr uint32_t doubleClickTime = 500;
-constexpr int doubleClickHalfBox = 2;
+constexpr uint32_t kDoubleClickTime = 500;
+constexpr int kDoubleClickHalfBox = 2;
 struct LastPress {
     int button = 0;
     uint32_t time = 0;
@@ -214,9 +214,9 @@ void Translate(const SDL_Event& event) {
             if (b.button != SDL_BUTTON_LEFT && b.button != SDL_BUTTON_RIGHT) return;
             bool left = b.button == SDL_BUTTON_LEFT;
             bool twice = lastPress.button == b.button &&
-                         b.timestamp - lastPress.time <= doubleClickTime &&
-                         std::abs(b.x - lastPress.x) <= doubleClickHalfBox &&
-                         std::abs(b.y - lastPress.y) <= doubleClickHalfBox;
+                         b.timestamp - lastPress.time <= kDoubleClickTime &&
+                         std::abs(b.x - lastPress.x) <= kDoubleClickHalfBox &&
+                         std::abs(b.y - lastPress.y) <= kDoubleClickHalfBox;
             if (twice) {
                 lastPress = {};
                 Push(left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK,
@@ -284,7 +284,7 @@ bool TakeMessage(Message* message) {
         std::lock_guard<std::mutex> lock(queueMutex);
         if (queueCount == 0) return false;
         *message = queue[queueHead];
-        queueHead = (queueHead + 1) % queueSize;
+        queueHead = (queueHead + 1) % kQueueSize;
         --queueCount;
     }
     uint32_t m = message->message;

@@ -5,8 +5,8 @@
 namespace platform {
 namespace {
 
-constexpr int padCount = 2;
-SDL_Joystick* pads[padCount] = {};
+constexpr int kPadCount = 2;
+SDL_Joystick* pads[kPadCount] = {};
 int virtualIndex = -1;
 SDL_Joystick* virtualPad = nullptr;
 
@@ -16,14 +16,14 @@ bool Started() {
 
 // Pads come and go: a slot whose pad went away takes the next free device.
 void Refresh() {
-    for (int pad = 0; pad < padCount; ++pad) {
+    for (int pad = 0; pad < kPadCount; ++pad) {
         if (pads[pad] && !SDL_JoystickGetAttached(pads[pad])) {
             if (pads[pad] != virtualPad) SDL_JoystickClose(pads[pad]);
             pads[pad] = nullptr;
         }
     }
     int devices = SDL_NumJoysticks();
-    for (int pad = 0; pad < padCount; ++pad) {
+    for (int pad = 0; pad < kPadCount; ++pad) {
         if (pads[pad]) continue;
         for (int index = 0; index < devices && !pads[pad]; ++index) {
             SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
@@ -53,7 +53,7 @@ void ClosePads() {
 
 bool ReadPad(int pad, PadState* state) {
     *state = {0, 0, 0};
-    if (pad < 0 || pad >= padCount || !SDL_WasInit(SDL_INIT_JOYSTICK)) return false;
+    if (pad < 0 || pad >= kPadCount || !SDL_WasInit(SDL_INIT_JOYSTICK)) return false;
     SDL_JoystickUpdate();
     Refresh();
     SDL_Joystick* joystick = pads[pad];

@@ -17,10 +17,10 @@
 namespace platform {
 namespace {
 
-constexpr uint64_t maxMidiFileSize = 16 << 20;
-constexpr intptr_t deviceId = 1;  // the one device, as its notification names it
-constexpr uint32_t maxRenderFrames = 4096;
-constexpr char soundfontFolder[] = "/usr/share/sounds/sf2";
+constexpr uint64_t kMaxMidiFileSize = 16 << 20;
+constexpr intptr_t kDeviceId = 1;  // the one device, as its notification names it
+constexpr uint32_t kMaxRenderFrames = 4096;
+constexpr char kSoundfontFolder[] = "/usr/share/sounds/sf2";
 
 enum class Mode { closed, stopped, playing };
 
@@ -36,8 +36,8 @@ std::vector<uint8_t>* piece = new std::vector<uint8_t>;
 Mode mode = Mode::closed;
 bool notifyPending;
 std::vector<std::string>* trace;
-float renderLeft[maxRenderFrames];
-float renderRight[maxRenderFrames];
+float renderLeft[kMaxRenderFrames];
+float renderRight[kMaxRenderFrames];
 
 uint32_t Big16(const uint8_t* p) {
     return uint32_t{p[0]} << 8 | p[1];
@@ -45,6 +45,18 @@ uint32_t Big16(const uint8_t* p) {
 uint32_t Big32(const uint8_t* p) {
     return Big16(p) << 16 | Big16(p + 2);
 }
+
+// A division with its top bit set counts SMPTE frames a second (negated, in
+// its high byte) and ticks a frame (its low byte).
+constexpr uint32_t kSmpteDivision = 0x8000;
+constexpr uint32_t kMicrosecondsPerSecond = 1000000;
+// 29 frames stands for 30 drop-frame: 30000 frames in 1001 seconds.
+constexpr int kDropFrameRate = 29;
+constexpr uint32_t kDropFrameQuarter = 1001000;  // microseconds for 30 frames
+constexpr uint8_t kMetaStatus = 0xFF;
+constexpr uint8_t kTempoMeta = 0x51;
+constexpr uint8_t kTextMeta = 0x01;
+constexpr uint32_t kHeaderBodySize = 6;
 
 bool VariableLength(const uint8_t* track, uint32_t length, uint32_t* at, uint32_t* value) {
     *value = 0;
@@ -57,7 +69,9 @@ bool VariableLength(const uint8_t* track, uint32_t length, uint32_t* at, uint32_
     return false;
 }
 
-bool ValidTrack(const uint8_t* track, uint32_t length) {
+// Whether every event of the track lies inside it; the offsets of the
+// tempo events' type bytes go to `tempos` when given.
+bool ValidTrack(const uint8_t* track, uint32_t length, std::vector<uint32_t>* tempos = nullptr) {
     uint32_t at = 0;
     uint8_t running = 0;
     while (at < length) {
@@ -71,8 +85,9 @@ bool ValidTrack(const uint8_t* track, uint32_t length) {
         } else {
             return false;
         }
-        if (status == 0xFF) {
+        if (status == kMetaStatus) {
             if (at >= length) return false;
+            if (tempos != nullptr && track[at] == kTempoMeta) tempos->push_back(at);
             ++at;  // the meta event's type
             if (!VariableLength(track, length, &at, &size) || size > length - at) return false;
             at += size;
@@ -95,6 +110,37 @@ bool ValidTrack(const uint8_t* track, uint32_t length) {
     return true;
 }
 
+// An SMPTE division as ticks a quarter note and the one tempo (microseconds
+// a quarter) that keeps its ticks a second: a quarter lasts one second (1.001
+// at drop frame) and holds a second's ticks. False for a frame rate other
+// than 24, 25, 29 (drop frame) and 30, or no ticks a frame.
+bool SmpteAsQuarters(uint32_t division, uint32_t* ticksPerQuarter, uint32_t* tempo) {
+    const int framesPerSecond = -static_cast<int8_t>(division >> 8);
+    const uint32_t ticksPerFrame = division & 0xFF;
+    if (ticksPerFrame == 0) return false;
+    switch (framesPerSecond) {
+        case 24:
+        case 25:
+        case 30:
+            *ticksPerQuarter = static_cast<uint32_t>(framesPerSecond) * ticksPerFrame;
+            *tempo = kMicrosecondsPerSecond;
+            return true;
+        case kDropFrameRate:
+            *ticksPerQuarter = 30 * ticksPerFrame;
+            *tempo = kDropFrameQuarter;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void PutBig32(uint8_t* p, uint32_t value) {
+    p[0] = static_cast<uint8_t>(value >> 24);
+    p[1] = static_cast<uint8_t>(value >> 16);
+    p[2] = static_cast<uint8_t>(value >> 8);
+    p[3] = static_cast<uint8_t>(value);
+}
+
 void NoLog(int, const char*, void*) {}
 
 std::string SoundfontPath() {
@@ -103,7 +149,7 @@ std::string SoundfontPath() {
     }
     std::vector<std::string> found;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(soundfontFolder, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(kSoundfontFolder, error)) {
         if (entry.path().extension() == ".sf2") found.push_back(entry.path().string());
     }
     std::sort(found.begin(), found.end());
@@ -116,7 +162,7 @@ void Render(float* stereo, uint32_t frames) {
     std::lock_guard guard(midiLock);
     if (synth == nullptr) return;
     while (frames > 0) {
-        const uint32_t chunk = std::min(frames, maxRenderFrames);
+        const uint32_t chunk = std::min(frames, kMaxRenderFrames);
         fluid_synth_write_float(synth, static_cast<int>(chunk), renderLeft, 0, 1, renderRight, 0,
                                 1);
         for (uint32_t i = 0; i < chunk; ++i) {
@@ -136,9 +182,25 @@ void Render(float* stereo, uint32_t frames) {
     mode = Mode::stopped;
     if (notifyPending) {
         notifyPending = false;
-        PostMessage(MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, deviceId);
+        PostMessage(MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, kDeviceId);
     }
 }
+
+// FluidSynth fills its dither table from rand() when it makes its first
+// synthesizer. While one is made, rand() draws from a state of its own, so
+// the program's sequence is the same whether music plays or not.
+class SeparateRandomState {
+public:
+    SeparateRandomState() : programState_(initstate(1, state_, sizeof state_)) {}
+    ~SeparateRandomState() { setstate(programState_); }
+    SeparateRandomState(const SeparateRandomState&) = delete;
+    SeparateRandomState& operator=(const SeparateRandomState&) = delete;
+
+private:
+    static constexpr size_t kStateBytes = 128;
+    char state_[kStateBytes];
+    char* programState_;
+};
 
 // The synthesizer, made at the first open and kept; false when FluidSynth
 // cannot make one.
@@ -154,6 +216,7 @@ bool StartSynth() {
         fluid_settings_setnum(settings, "synth.sample-rate", kDeviceRate);
         fluid_settings_setstr(settings, "player.timing-source", "sample");
         fluid_settings_setint(settings, "synth.lock-memory", 0);
+        SeparateRandomState separate;
         synth = new_fluid_synth(settings);
         if (synth == nullptr) return false;
         // Without a soundfont the pieces still keep time, silently.
@@ -178,12 +241,13 @@ uint32_t Open(const std::string& path) {
         if (mode != Mode::closed) return MCIERR_DUPLICATE_ALIAS;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path.c_str(), maxMidiFileSize, &bytes)) return MCIERR_FILE_NOT_FOUND;
-    if (!ValidMidi(bytes.data(), bytes.size())) return MCIERR_INVALID_FILE;
+    if (!ReadWholeFile(path.c_str(), kMaxMidiFileSize, &bytes)) return MCIERR_FILE_NOT_FOUND;
+    std::vector<uint8_t> copy = SequencerCopy(bytes.data(), bytes.size());
+    if (copy.empty()) return MCIERR_INVALID_FILE;
     if (!StartSynth()) return MCIERR_INVALID_FILE;
     SetMusicRenderer(Render);
     std::lock_guard guard(midiLock);
-    piece->swap(bytes);
+    piece->swap(copy);
     if (!Rewind()) {
         delete_fluid_player(player);
         player = nullptr;
@@ -243,15 +307,15 @@ uint32_t MciSendString(const char* text, char* reply, int replySize) {
         std::lock_guard guard(midiLock);
         if (trace != nullptr) trace->push_back(command);
     }
-    constexpr std::string_view openHead = "open \"";
-    constexpr std::string_view openTail = "\" type sequencer alias midi";
-    if (command.starts_with(openHead)) {
-        const size_t close = command.find('"', openHead.size());
+    constexpr std::string_view kOpenHead = "open \"";
+    constexpr std::string_view kOpenTail = "\" type sequencer alias midi";
+    if (command.starts_with(kOpenHead)) {
+        const size_t close = command.find('"', kOpenHead.size());
         if (close == std::string::npos ||
-            command.compare(close, std::string::npos, openTail) != 0) {
+            command.compare(close, std::string::npos, kOpenTail) != 0) {
             return MCIERR_UNRECOGNIZED_COMMAND;
         }
-        return Open(command.substr(openHead.size(), close - openHead.size()));
+        return Open(command.substr(kOpenHead.size(), close - kOpenHead.size()));
     }
     static const char* const known[] = {"seek midi to start", "play midi",  "play midi notify",
                                         "stop midi",          "close midi", "status midi mode"};
@@ -274,6 +338,10 @@ bool ValidMidi(const uint8_t* bytes, uint64_t size) {
     const uint32_t tracks = Big16(bytes + 10);
     const uint32_t division = Big16(bytes + 12);
     if (format > 2 || tracks == 0 || division == 0) return false;
+    uint32_t ticksPerQuarter, tempo;
+    if ((division & kSmpteDivision) && !SmpteAsQuarters(division, &ticksPerQuarter, &tempo)) {
+        return false;
+    }
     uint64_t at = 8 + uint64_t{headerSize};
     uint32_t found = 0;
     while (found < tracks && size - at >= 8) {
@@ -286,6 +354,47 @@ bool ValidMidi(const uint8_t* bytes, uint64_t size) {
         at += 8 + uint64_t{length};
     }
     return found == tracks;
+}
+
+std::vector<uint8_t> SequencerCopy(const uint8_t* bytes, uint64_t size) {
+    if (!ValidMidi(bytes, size)) return {};
+    const uint32_t tracks = Big16(bytes + 10);
+    uint32_t division = Big16(bytes + 12);
+    uint32_t tempo = 0;
+    const bool smpte = (division & kSmpteDivision) != 0;
+    if (smpte) SmpteAsQuarters(division, &division, &tempo);
+    std::vector<uint8_t> copy(bytes, bytes + 8 + kHeaderBodySize);
+    PutBig32(copy.data() + 4, kHeaderBodySize);
+    copy[12] = static_cast<uint8_t>(division >> 8);
+    copy[13] = static_cast<uint8_t>(division);
+    uint64_t at = 8 + uint64_t{Big32(bytes + 4)};
+    for (uint32_t found = 0; found < tracks;) {
+        const uint32_t length = Big32(bytes + at + 4);
+        const uint8_t* track = bytes + at + 8;
+        at += 8 + uint64_t{length};
+        if (std::memcmp(track - 8, "MTrk", 4) != 0) continue;
+        const size_t start = copy.size();
+        copy.insert(copy.end(), track - 8, track - 4);
+        copy.resize(copy.size() + 4);
+        if (smpte && found == 0) {
+            // The one tempo, at the first tick of the first track.
+            copy.insert(copy.end(),
+                        {0, kMetaStatus, kTempoMeta, 3, static_cast<uint8_t>(tempo >> 16),
+                         static_cast<uint8_t>(tempo >> 8), static_cast<uint8_t>(tempo)});
+        }
+        const size_t body = copy.size();
+        copy.insert(copy.end(), track, track + length);
+        if (smpte) {
+            // SMPTE time knows no tempo: the file's own tempo events become
+            // text events of the same length, so no delta time moves.
+            std::vector<uint32_t> tempos;
+            ValidTrack(track, length, &tempos);
+            for (uint32_t offset : tempos) copy[body + offset] = kTextMeta;
+        }
+        PutBig32(copy.data() + start + 4, static_cast<uint32_t>(copy.size() - start - 8));
+        ++found;
+    }
+    return copy;
 }
 
 }  // namespace platform

@@ -29,7 +29,14 @@ uint32_t MciSendString(const char* command, char* reply, int replySize);
 void SetMciTrace(std::vector<std::string>* trace);
 
 // The MIDI bytes a file must hold to be played: a header and its tracks,
-// every event inside its track.
+// every event inside its track, and a division in ticks a quarter note or in
+// SMPTE frames of 24, 25, 29 (drop frame) or 30 a second.
 bool ValidMidi(const uint8_t* bytes, uint64_t size);
+
+// The file as the sequencer is handed it, or nothing when it is not valid: a
+// header of 6 bytes and the tracks it announces, no other chunk. An SMPTE
+// division becomes ticks a quarter note at one fixed tempo, set at the start
+// of the first track, and the tracks' own tempo events are made text events.
+std::vector<uint8_t> SequencerCopy(const uint8_t* bytes, uint64_t size);
 
 }  // namespace platform

@@ -23,15 +23,34 @@ uint32_t ColourBits(const Surface* s) {
     return s->maskR | s->maskG | s->maskB;
 }
 
-// Channel decoding of one SDL pixel format into 8-bit values.
+// One colour field of a BMP's pixels, decoded to 8 bits. A narrower field
+// is widened by repeating its high bits in the low ones, so its full scale
+// is 255 (a 5-bit 31 is 255, not 248) and white or magenta keys match; a
+// wider one keeps its top 8 bits.
 struct Channel {
     uint32_t mask;
     int shift;
-    int loss;
+    int bits;              // from the field's lowest to its highest bit
+    uint8_t widened[256];  // fields of 8 bits or fewer, by value
 };
 
+Channel MakeChannel(uint32_t mask) {
+    Channel c{mask, 0, 0, {}};
+    if (mask == 0) return c;
+    c.shift = __builtin_ctz(mask);
+    c.bits = 32 - __builtin_clz(mask >> c.shift);
+    if (c.bits > 8) return c;
+    for (uint32_t v = 0; v < (1u << c.bits); ++v) {
+        uint32_t wide = v << (8 - c.bits);
+        for (int filled = c.bits; filled < 8; filled *= 2) wide |= wide >> filled;
+        c.widened[v] = static_cast<uint8_t>(wide);
+    }
+    return c;
+}
+
 uint8_t Decode(uint32_t p, const Channel& c) {
-    return static_cast<uint8_t>(((p & c.mask) >> c.shift) << c.loss);
+    const uint32_t v = (p & c.mask) >> c.shift;
+    return c.bits > 8 ? static_cast<uint8_t>(v >> (c.bits - 8)) : c.widened[v];
 }
 
 // One row of a decoded BMP into the display format: palette indices, or
@@ -262,10 +281,56 @@ uint32_t Little(const uint8_t* p, int bytes) {
     return value;
 }
 
+// The most pixels a run-length picture may have: its end-of-line and delta
+// codes skip whole rows in two or four bytes, so its bytes alone do not
+// bound it.
+constexpr uint64_t kMaxRunLengthPixels = uint64_t{1} << 25;
+
+// Whether a run-length stream reaches every pixel of a width × height
+// picture, counted row by row from the first one it codes: runs and literal
+// pixels advance along the row (a run may pass its end, as encoders that
+// code the row padding do), end-of-line and delta codes skip ahead (what they
+// pass stays at index 0), and the end of the picture closes the row it is
+// in. Stops there, at the end of the data, or once the picture is reached.
+bool RunLengthCovers(const uint8_t* code, std::size_t size, uint64_t width, uint64_t height,
+                     bool fourBit) {
+    constexpr uint8_t kEndOfLine = 0, kEndOfPicture = 1, kDelta = 2;
+    const uint64_t pixels = width * height;
+    uint64_t x = 0, y = 0, reached = 0;
+    std::size_t at = 0;
+    while (reached < pixels && size - at >= 2) {
+        const uint8_t count = code[at];
+        const uint8_t value = code[at + 1];
+        at += 2;
+        if (count > 0) {
+            x += count;
+        } else if (value == kEndOfLine) {
+            ++y;
+            x = 0;
+        } else if (value == kEndOfPicture) {
+            reached = std::max(reached, (y + 1) * width);
+            break;
+        } else if (value == kDelta) {
+            if (size - at < 2) break;
+            x += code[at];
+            y += code[at + 1];
+            at += 2;
+        } else {
+            // Literal pixels, their bytes padded to a 16-bit boundary.
+            const std::size_t bytes = fourBit ? (value + 1) / 2 : value;
+            if (size - at < bytes) break;
+            at += std::min(bytes + (bytes & 1), size - at);
+            x += value;
+        }
+        reached = std::max(reached, y * width + x);
+    }
+    return reached >= pixels;
+}
+
 // Whether the header's picture can come from a file of this size, checked
 // before the decoder allocates it: rows stored plainly must be in the file,
-// and a run-length picture may not claim more pixels than its bytes could
-// encode (255 for every two). Sides above the surface limit are refused too.
+// and a run-length stream must reach the whole picture, which stays within
+// kMaxRunLengthPixels. Sides above the surface limit are refused too.
 bool BmpFitsFile(const uint8_t* data, std::size_t size) {
     constexpr uint32_t kRle8 = 1, kRle4 = 2;
     if (size < 26) return false;
@@ -287,7 +352,12 @@ bool BmpFitsFile(const uint8_t* data, std::size_t size) {
     if (height < 0) height = -height;
     if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
     if (compression == kRle8 || compression == kRle4) {
-        return static_cast<uint64_t>(width * height) <= uint64_t{size} / 2 * 255;
+        const uint32_t pixelOffset = Little(data + 10, 4);
+        if (static_cast<uint64_t>(width * height) > kMaxRunLengthPixels || pixelOffset >= size) {
+            return false;
+        }
+        return RunLengthCovers(data + pixelOffset, size - pixelOffset, width, height,
+                               compression == kRle4);
     }
     const uint64_t rowBytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
     return rowBytes * static_cast<uint64_t>(height) <= size;
@@ -355,9 +425,8 @@ Surface* LoadBmp(const void* data, std::size_t size) {
             palette[i] = MapRgb(display, c.r, c.g, c.b);
         }
     }
-    const Channel channels[3] = {{f->Rmask, f->Rshift, f->Rloss},
-                                 {f->Gmask, f->Gshift, f->Gloss},
-                                 {f->Bmask, f->Bshift, f->Bloss}};
+    const Channel channels[3] = {MakeChannel(f->Rmask), MakeChannel(f->Gmask),
+                                 MakeChannel(f->Bmask)};
     if (display.bitsPerPixel == 32) {
         ConvertRows<uint32_t>(image, out, channels, palette);
     } else {

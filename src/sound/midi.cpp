@@ -12,8 +12,8 @@ int32_t midiEnded;
 
 namespace {
 
-constexpr int commandSize = 260;
-constexpr int statusReplySize = 32;
+constexpr int kCommandSize = 260;
+constexpr int kStatusReplySize = 32;
 
 uint32_t Send(const char* command) {
     return platform::MciSendString(command, nullptr, 0);
@@ -31,11 +31,11 @@ int MidiPlay(const char* fileName, int repeat) {
     if (fileName == nullptr) fileName = "";
     // The path stands in double quotes, so it may hold blanks but no quote;
     // a command that does not fit its buffer is not sent cut short.
-    char command[commandSize];
+    char command[kCommandSize];
     const int length =
         std::snprintf(command, sizeof command, "open \"%s%s\" type sequencer alias midi",
                       voSystem::ModuleFolder(0), fileName);
-    const bool usable = length > 0 && length < commandSize &&
+    const bool usable = length > 0 && length < kCommandSize &&
                         std::strchr(fileName, '"') == nullptr &&
                         std::strchr(voSystem::ModuleFolder(0), '"') == nullptr;
     if (midiOpen) MidiStop();
@@ -76,7 +76,7 @@ void MidiRepeatOff() {
 }
 
 int MidiStatusStopped() {
-    char reply[statusReplySize];
-    platform::MciSendString("status midi mode", reply, statusReplySize);
+    char reply[kStatusReplySize];
+    platform::MciSendString("status midi mode", reply, kStatusReplySize);
     return std::strncmp(reply, "st", 2) == 0 ? 1 : 0;
 }

@@ -15,7 +15,7 @@
 
 namespace voSound {
 
-SoundObject soundTable[soundObjectCount];
+SoundObject soundTable[kSoundObjectCount];
 int32_t soundEnabled;
 int32_t reloadMode;
 int reloadSlot;
@@ -23,14 +23,14 @@ platform::WaveFormat primaryFormat;
 
 namespace {
 
-constexpr char resourceNotFound[] =  // WAVEリソースが見つかりません
+constexpr char kResourceNotFound[] =  // WAVEリソースが見つかりません
     "WAVE\x83\x8a\x83\x5c\x81\x5b\x83\x58\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9"
     "\x82\xf1";
-constexpr char nameTooLong[] =  // ファイル名またはリソース名が長すぎます
+constexpr char kNameTooLong[] =  // ファイル名またはリソース名が長すぎます
     "\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xdc\x82\xbd\x82\xcd\x83\x8a\x83\x5c\x81\x5b\x83"
     "\x58"
     "\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7";
-constexpr char cannotChangeFormat[] =  // 再生フォーマットを変更できません
+constexpr char kCannotChangeFormat[] =  // 再生フォーマットを変更できません
     "\x8d\xc4\x90\xb6\x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62\x83\x67\x82\xf0\x95\xcf\x8d\x58\x82"
     "\xc5"
     "\x82\xab\x82\xdc\x82\xb9\x82\xf1";
@@ -102,17 +102,17 @@ void ReleaseAllBuffers() {
 // Every object in use back into its own slot, with its stored settings.
 // Pack objects and streams read the pack they came from.
 void ReloadAll() {
-    char currentPack[packPathSize];
-    std::memcpy(currentPack, soundPackPath, packPathSize);
+    char currentPack[kPackPathSize];
+    std::memcpy(currentPack, soundPackPath, kPackPathSize);
     reloadMode = 1;
-    for (int slot = 0; slot < soundObjectCount; ++slot) {
+    for (int slot = 0; slot < kSoundObjectCount; ++slot) {
         SoundObject& object = soundTable[slot];
         if (!object.inUse) continue;
         reloadSlot = slot;
         // An object loaded without echo stays without it.
         const int mix = object.echoCount < 0 ? -object.mixCount : object.mixCount;
         if (object.stream.dataSize != 0 || object.fromPack) {
-            std::memcpy(soundPackPath, object.stream.packPath, packPathSize);
+            std::memcpy(soundPackPath, object.stream.packPath, kPackPathSize);
         }
         if (object.stream.dataSize != 0) {
             LoadStream(object.name, object.stream.loopStart - object.stream.dataStart);
@@ -123,39 +123,39 @@ void ReloadAll() {
         }
     }
     reloadMode = 0;
-    std::memcpy(soundPackPath, currentPack, packPathSize);
+    std::memcpy(soundPackPath, currentPack, kPackPathSize);
 }
 
 }  // namespace
 
 SoundObject* UsedObject(int id) {
-    if (id < 0 || id >= soundObjectCount || !soundTable[id].inUse) return nullptr;
+    if (id < 0 || id >= kSoundObjectCount || !soundTable[id].inUse) return nullptr;
     return &soundTable[id];
 }
 
-int TakeSlot(const char* operation, const char* name, const char* nameTooLong) {
+int TakeSlot(const char* operation, const char* name, const char* tooLongMessage) {
     if (reloadMode) return reloadSlot;
-    if (std::strlen(name) > nameSize - 1) {
-        voSystem::ErrorBox(operation, nameTooLong);
+    if (std::strlen(name) > kNameSize - 1) {
+        voSystem::ErrorBox(operation, tooLongMessage);
         return -1;
     }
-    for (int slot = 0; slot < soundObjectCount; ++slot) {
+    for (int slot = 0; slot < kSoundObjectCount; ++slot) {
         if (!soundTable[slot].inUse) return slot;
     }
-    voSystem::ErrorBox(operation, tooManyObjects);
+    voSystem::ErrorBox(operation, kTooManyObjects);
     return -1;
 }
 
 bool MixArgumentOk(const char* operation, int mix) {
-    if (mix >= -maxMixCount && mix <= maxMixCount) return true;
-    voSystem::ErrorBox(operation, tooManyMixes);
+    if (mix >= -kMaxMixCount && mix <= kMaxMixCount) return true;
+    voSystem::ErrorBox(operation, kTooManyMixes);
     return false;
 }
 
 bool CreateMixBuffers(SoundObject* object, const platform::WaveFormat& format, uint32_t bytes,
                       const uint8_t* samples, uint32_t sampleBytes, int mix, bool globalFocus) {
     const int count = MixCountOf(mix);
-    platform::SoundBuffer* made[maxMixCount] = {};
+    platform::SoundBuffer* made[kMaxMixCount] = {};
     for (int j = 0; j < count; ++j) {
         made[j] = platform::CreateSoundBuffer(format, bytes, globalFocus);
         uint8_t *first, *second;
@@ -190,8 +190,8 @@ bool CreateMixBuffers(SoundObject* object, const platform::WaveFormat& format, u
 }
 
 void StoreName(SoundObject* object, const char* name) {
-    std::strncpy(object->name, name, nameSize - 1);
-    object->name[nameSize - 1] = '\0';
+    std::strncpy(object->name, name, kNameSize - 1);
+    object->name[kNameSize - 1] = '\0';
 }
 
 void UpperCase(char* text) {
@@ -233,11 +233,11 @@ void Release() {
 }
 
 int LoadObject(const char* name, int mix) {
-    constexpr char operation[] = "voSound::LoadObject";
+    constexpr char kOperation[] = "voSound::LoadObject";
     if (!soundEnabled) return -1;
     if (name == nullptr) name = "";
-    if (!MixArgumentOk(operation, mix)) return -1;
-    const int slot = TakeSlot(operation, name, nameTooLong);
+    if (!MixArgumentOk(kOperation, mix)) return -1;
+    const int slot = TakeSlot(kOperation, name, kNameTooLong);
     if (slot < 0) return -1;
     // No WAVE resources ship inside the program: a name that is no readable
     // file is not found.
@@ -245,7 +245,7 @@ int LoadObject(const char* name, int mix) {
     const std::string path = std::string(voSystem::ModuleFolder(0)) + name;
     const WaveResult result = ReadWaveFile(path.c_str(), &wave);
     if (result == WaveResult::unreadable) {
-        voSystem::ErrorBox(operation, resourceNotFound);
+        voSystem::ErrorBox(kOperation, kResourceNotFound);
         return -1;
     }
     platform::WaveFormat format;
@@ -254,7 +254,7 @@ int LoadObject(const char* name, int mix) {
         !CreateMixBuffers(object, format, static_cast<uint32_t>(wave.samples.size()),
                           wave.samples.data(), static_cast<uint32_t>(wave.samples.size()), mix,
                           false)) {
-        voSystem::ErrorBox(operation, cannotCreateBuffer);
+        voSystem::ErrorBox(kOperation, kCannotCreateBuffer);
         return -1;
     }
     object->inUse = 1;
@@ -274,7 +274,7 @@ void ReleaseObject(int id) {
     object->stream.dataSize = 0;
     object->echoCount = -1;
     object->nextMix = 0;
-    for (int j = 0; j < maxMixCount; ++j) {
+    for (int j = 0; j < kMaxMixCount; ++j) {
         object->volume[j] = 0;
         object->frequency[j] = 0;
         object->pan[j] = 0;
@@ -343,7 +343,7 @@ int SelectFormat(int channels, int rate, int bits) {
     // only checked and kept.
     int result = 1;
     if (channels < 1 || channels > 2 || !FormatPlayable(format)) {
-        voSystem::ErrorBox("voSound::SelectFormat", cannotChangeFormat);
+        voSystem::ErrorBox("voSound::SelectFormat", kCannotChangeFormat);
         result = 0;
     } else {
         primaryFormat = format;

@@ -12,10 +12,10 @@
 namespace voSound {
 namespace {
 
-constexpr int64_t minVolume = -10000, maxVolume = 0;
-constexpr int64_t minPan = -10000, maxPan = 10000;
-constexpr int64_t minFrequency = 100, maxFrequency = 100000;
-constexpr float echoPanLimit = 30.0f;
+constexpr int64_t kMinVolume = -10000, kMaxVolume = 0;
+constexpr int64_t kMinPan = -10000, kMaxPan = 10000;
+constexpr int64_t kMinFrequency = 100, kMaxFrequency = 100000;
+constexpr float kEchoPanLimit = 30.0f;
 
 enum class Setting { volume, pan, frequency };
 
@@ -46,17 +46,17 @@ void Adjust(int id, int mix, Setting setting, Value value) {
         switch (setting) {
             case Setting::volume:
                 object->volume[j] = static_cast<int32_t>(
-                    std::clamp(value(object->volume[j]), minVolume, maxVolume));
+                    std::clamp(value(object->volume[j]), kMinVolume, kMaxVolume));
                 platform::SetSoundVolume(buffer, object->volume[j]);
                 break;
             case Setting::pan:
                 object->pan[j] =
-                    static_cast<int32_t>(std::clamp(value(object->pan[j]), minPan, maxPan));
+                    static_cast<int32_t>(std::clamp(value(object->pan[j]), kMinPan, kMaxPan));
                 platform::SetSoundPan(buffer, object->pan[j]);
                 break;
             case Setting::frequency:
                 object->frequency[j] = static_cast<uint32_t>(
-                    std::clamp(value(object->frequency[j]), minFrequency, maxFrequency));
+                    std::clamp(value(object->frequency[j]), kMinFrequency, kMaxFrequency));
                 platform::SetSoundFrequency(buffer, object->frequency[j]);
                 break;
         }
@@ -101,11 +101,11 @@ void SetPanLevel(int id, int level, int mix) {
 }
 
 void PanLeft(int id, int mix) {
-    Adjust(id, mix, Setting::pan, [](int64_t) { return minPan; });
+    Adjust(id, mix, Setting::pan, [](int64_t) { return kMinPan; });
 }
 
 void PanRight(int id, int mix) {
-    Adjust(id, mix, Setting::pan, [](int64_t) { return maxPan; });
+    Adjust(id, mix, Setting::pan, [](int64_t) { return kMaxPan; });
 }
 
 void ShiftVolume(int id, int decibels, int mix) {
@@ -154,12 +154,12 @@ void EchoStep(int id, int interval, int repeats, int step, const float* sweep) {
         object->echoPan +=
             static_cast<float>(object->echoDir) * voSystem::frameTime * 100.0f * *sweep;
         if (std::isnan(object->echoPan)) object->echoPan = 0.0f;
-        if (object->echoPan < -echoPanLimit) {
-            object->echoPan = -echoPanLimit;
+        if (object->echoPan < -kEchoPanLimit) {
+            object->echoPan = -kEchoPanLimit;
             object->echoDir = -object->echoDir;
         }
-        if (object->echoPan > echoPanLimit) {
-            object->echoPan = echoPanLimit;
+        if (object->echoPan > kEchoPanLimit) {
+            object->echoPan = kEchoPanLimit;
             object->echoDir = -object->echoDir;
         }
         SetPanLevel(id, static_cast<int>(object->echoPan), -2);

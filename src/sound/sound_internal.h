@@ -9,19 +9,19 @@
 namespace voSound {
 
 // The loaders' failure messages.
-constexpr char tooManyMixes[] =  // ミックス数が多過ぎます
+constexpr char kTooManyMixes[] =  // ミックス数が多過ぎます
     "\x83\x7e\x83\x62\x83\x4e\x83\x58\x90\x94\x82\xaa\x91\xbd\x89\xdf\x82\xac\x82\xdc\x82\xb7";
-constexpr char tooManyObjects[] =  // オブジェクト数が多過ぎます
+constexpr char kTooManyObjects[] =  // オブジェクト数が多過ぎます
     "\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4e\x83\x67\x90\x94\x82\xaa\x91\xbd\x89\xdf\x82\xac"
     "\x82\xdc\x82\xb7";
-constexpr char cannotCreateBuffer[] =  // サウンドバッファが生成できません
+constexpr char kCannotCreateBuffer[] =  // サウンドバッファが生成できません
     "\x83\x54\x83\x45\x83\x93\x83\x68\x83\x6f\x83\x62\x83\x74\x83\x40\x82\xaa\x90\xb6\x90\xac"
     "\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
 
-constexpr int soundObjectCount = 70;
-constexpr int maxMixCount = 10;
-constexpr int nameSize = 31;  // 30 bytes and the NUL
-constexpr int packPathSize = 256;
+constexpr int kSoundObjectCount = 70;
+constexpr int kMaxMixCount = 10;
+constexpr int kNameSize = 31;  // 30 bytes and the NUL
+constexpr int kPackPathSize = 256;
 
 struct StreamState {
     uint32_t dataStart;
@@ -38,12 +38,12 @@ struct StreamState {
     uint8_t endCountdown;
     uint8_t silence;      // the sample byte of silence: 0x80 at 8 bits, else 0
     uint16_t blockAlign;  // refills are whole blocks
-    char packPath[packPathSize];
+    char packPath[kPackPathSize];
 };
 
 struct SoundObject {
     int32_t inUse;
-    char name[nameSize];
+    char name[kNameSize];
     int32_t mixCount;
     int32_t nextMix;
     uint32_t baseFrequency;
@@ -55,20 +55,20 @@ struct SoundObject {
     int32_t echoDir;
     int32_t echoLooped;
     StreamState stream;
-    platform::SoundBuffer* buffer[maxMixCount];
-    int32_t volume[maxMixCount];
-    uint32_t frequency[maxMixCount];
-    int32_t pan[maxMixCount];
-    uint32_t pausePosition[maxMixCount];
+    platform::SoundBuffer* buffer[kMaxMixCount];
+    int32_t volume[kMaxMixCount];
+    uint32_t frequency[kMaxMixCount];
+    int32_t pan[kMaxMixCount];
+    uint32_t pausePosition[kMaxMixCount];
 };
 
-extern SoundObject soundTable[soundObjectCount];
+extern SoundObject soundTable[kSoundObjectCount];
 extern int32_t soundEnabled;
 extern int32_t reloadMode;
 extern int reloadSlot;  // the slot a reload fills
 extern platform::WaveFormat primaryFormat;
 // The current sound pack: the program's folder and the pack's name.
-extern char soundPackPath[packPathSize];
+extern char soundPackPath[kPackPathSize];
 
 // The object for an id in range and in use; null otherwise.
 SoundObject* UsedObject(int id);
@@ -76,9 +76,9 @@ SoundObject* UsedObject(int id);
 // The slot a loader fills: the reloaded one, else the lowest free one. -1,
 // the error shown, when the name is too long (a reload keeps its stored name)
 // or all slots are taken.
-int TakeSlot(const char* operation, const char* name, const char* nameTooLong);
+int TakeSlot(const char* operation, const char* name, const char* tooLongMessage);
 
-// False, the error shown, for a loader's mix argument beyond maxMixCount
+// False, the error shown, for a loader's mix argument beyond kMaxMixCount
 // either way.
 bool MixArgumentOk(const char* operation, int mix);
 

@@ -18,27 +18,27 @@
 
 namespace voSound {
 
-char soundPackPath[packPathSize];
+char soundPackPath[kPackPathSize];
 
 namespace {
 
-constexpr char packNotSet[] =  // パックファイル名が指定されていません
+constexpr char kPackNotSet[] =  // パックファイル名が指定されていません
     "\x83\x70\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xaa\x8e\x77\x92\xe8\x82"
     "\xb3"
     "\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
-constexpr char cannotReadWave[] =  // WAVEファイルを読み込めません
+constexpr char kCannotReadWave[] =  // WAVEファイルを読み込めません
     "WAVE\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9"
     "\x82\xf1";
-constexpr char nameTooLong[] =  // ファイル名が長すぎます
+constexpr char kNameTooLong[] =  // ファイル名が長すぎます
     "\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7";
-constexpr char cannotStream[] =  // ストリーミング再生できません
+constexpr char kCannotStream[] =  // ストリーミング再生できません
     "\x83\x58\x83\x67\x83\x8a\x81\x5b\x83\x7e\x83\x93\x83\x4f\x8d\xc4\x90\xb6\x82\xc5\x82\xab\x82"
     "\xdc"
     "\x82\xb9\x82\xf1";
 
-constexpr int maxEntryName = 127;
-constexpr uint32_t maxFormatSize = waveFormatSize + 0xFFFF;
-constexpr uint32_t minStreamSeconds = 5;
+constexpr int kMaxEntryName = 127;
+constexpr uint32_t kMaxFormatSize = kWaveFormatSize + 0xFFFF;
+constexpr uint32_t kMinStreamSeconds = 5;
 
 // One entry as the pack holds it, the file standing at its format record.
 struct PackEntry {
@@ -86,19 +86,19 @@ void Write32(std::FILE* file, uint32_t value) {
 // Walks the entries to the one named like the request (any case). False
 // when none is, when an entry is cut short, or a name runs over 127 bytes.
 bool FindEntry(Pack* pack, const char* name, PackEntry* entry) {
-    char wanted[maxEntryName + 1];
-    if (std::strlen(name) > maxEntryName) return false;
+    char wanted[kMaxEntryName + 1];
+    if (std::strlen(name) > kMaxEntryName) return false;
     std::strcpy(wanted, name);
     UpperCase(wanted);
     uint64_t at = 0;
     for (;;) {
         uint32_t dataSize, formatSize;
         if (!Read32(pack->file, &dataSize)) return false;
-        char entryName[maxEntryName + 1];
+        char entryName[kMaxEntryName + 1];
         int length = 0;
         for (;;) {
             const int c = std::fgetc(pack->file);
-            if (c == EOF || length > maxEntryName) return false;
+            if (c == EOF || length > kMaxEntryName) return false;
             entryName[length++] = static_cast<char>(c);
             if (c == 0) break;
         }
@@ -122,7 +122,7 @@ bool ReadBytes(std::FILE* file, uint8_t* bytes, size_t count) {
 // Reads the entry's format record; false for one too short to describe a
 // format, or a format without a byte rate.
 bool ReadFormat(Pack* pack, const PackEntry& entry, platform::WaveFormat* format) {
-    if (entry.formatSize < waveFormatSize || entry.formatSize > maxFormatSize) return false;
+    if (entry.formatSize < kWaveFormatSize || entry.formatSize > kMaxFormatSize) return false;
     std::vector<uint8_t> record(entry.formatSize);
     return ReadBytes(pack->file, record.data(), entry.formatSize) && DecodeFormat(record, format) &&
            format->avgBytesPerSec != 0;
@@ -133,11 +133,11 @@ bool ReadFormat(Pack* pack, const PackEntry& entry, platform::WaveFormat* format
 bool OpenEntry(const char* operation, const char* name, Pack* pack, PackEntry* entry,
                platform::WaveFormat* format) {
     if (!pack->Open(soundPackPath)) {
-        voSystem::ErrorBox(operation, packNotSet);
+        voSystem::ErrorBox(operation, kPackNotSet);
         return false;
     }
     if (!FindEntry(pack, name, entry) || !ReadFormat(pack, *entry, format)) {
-        voSystem::ErrorBox(operation, cannotReadWave);
+        voSystem::ErrorBox(operation, kCannotReadWave);
         return false;
     }
     return true;
@@ -158,7 +158,7 @@ std::vector<uint8_t> chunkBuffer;
 
 void SetPackFile(const char* name) {
     const std::string path = std::string(voSystem::ModuleFolder(0)) + (name ? name : "");
-    if (path.size() >= packPathSize) {
+    if (path.size() >= kPackPathSize) {
         soundPackPath[0] = '\0';
         return;
     }
@@ -166,57 +166,57 @@ void SetPackFile(const char* name) {
 }
 
 int LoadPack(const char* name, int mix) {
-    constexpr char operation[] = "voSound::LoadPack";
+    constexpr char kOperation[] = "voSound::LoadPack";
     if (!soundEnabled) return -1;
     if (name == nullptr) name = "";
-    if (!MixArgumentOk(operation, mix)) return -1;
-    const int slot = TakeSlot(operation, name, nameTooLong);
+    if (!MixArgumentOk(kOperation, mix)) return -1;
+    const int slot = TakeSlot(kOperation, name, kNameTooLong);
     if (slot < 0) return -1;
     Pack pack;
     PackEntry entry;
     platform::WaveFormat format;
-    if (!OpenEntry(operation, name, &pack, &entry, &format)) return -1;
+    if (!OpenEntry(kOperation, name, &pack, &entry, &format)) return -1;
     std::vector<uint8_t> samples(entry.dataSize);
     if (!ReadBytes(pack.file, samples.data(), entry.dataSize)) {
-        voSystem::ErrorBox(operation, cannotReadWave);
+        voSystem::ErrorBox(kOperation, kCannotReadWave);
         return -1;
     }
     SoundObject* object = &soundTable[slot];
     if (!FormatPlayable(format) || !CreateMixBuffers(object, format, entry.dataSize, samples.data(),
                                                      entry.dataSize, mix, false)) {
-        voSystem::ErrorBox(operation, cannotCreateBuffer);
+        voSystem::ErrorBox(kOperation, kCannotCreateBuffer);
         return -1;
     }
     object->inUse = 1;
     object->fromPack = 1;
     object->stream.dataSize = 0;
-    std::memcpy(object->stream.packPath, soundPackPath, packPathSize);
+    std::memcpy(object->stream.packPath, soundPackPath, kPackPathSize);
     if (!reloadMode) StoreName(object, name);
     return slot;
 }
 
 int LoadStream(const char* name, uint32_t loopOffset) {
-    constexpr char operation[] = "voSound::LoadStream";
+    constexpr char kOperation[] = "voSound::LoadStream";
     if (!soundEnabled) return -1;
     if (name == nullptr) name = "";
-    const int slot = TakeSlot(operation, name, nameTooLong);
+    const int slot = TakeSlot(kOperation, name, kNameTooLong);
     if (slot < 0) return -1;
     Pack pack;
     PackEntry entry;
     platform::WaveFormat format;
-    if (!OpenEntry(operation, name, &pack, &entry, &format)) return -1;
+    if (!OpenEntry(kOperation, name, &pack, &entry, &format)) return -1;
     if (!FormatPlayable(format) || format.blockAlign == 0 ||
         format.avgBytesPerSec > 0x0FFFFFFF / 4) {
-        voSystem::ErrorBox(operation, cannotCreateBuffer);
+        voSystem::ErrorBox(kOperation, kCannotCreateBuffer);
         return -1;
     }
     const uint32_t dataSize = entry.dataSize - entry.dataSize % format.blockAlign;
     const uint64_t dataStart = entry.formatOffset + entry.formatSize;
     if (dataStart + dataSize > UINT32_MAX) {
-        voSystem::ErrorBox(operation, cannotReadWave);
+        voSystem::ErrorBox(kOperation, kCannotReadWave);
         return -1;
     }
-    if (dataSize / format.avgBytesPerSec < minStreamSeconds) {
+    if (dataSize / format.avgBytesPerSec < kMinStreamSeconds) {
         pack.Close();
         return LoadPack(name, 1);
     }
@@ -234,7 +234,7 @@ int LoadStream(const char* name, uint32_t loopOffset) {
     chunkBuffer.resize(stream.halfSize);
     uint32_t got;
     if (!ReadChunk(pack.file, chunkBuffer.data(), stream.halfSize, stream.silence, &got)) {
-        voSystem::ErrorBox(operation, cannotReadWave);
+        voSystem::ErrorBox(kOperation, kCannotReadWave);
         return -1;
     }
     stream.filePos = stream.dataStart + stream.halfSize;
@@ -243,12 +243,12 @@ int LoadStream(const char* name, uint32_t loopOffset) {
     stream.wrapMark = -1;
     stream.lastPlay = 0;
     stream.endCountdown = 0;
-    std::memcpy(stream.packPath, soundPackPath, packPathSize);
+    std::memcpy(stream.packPath, soundPackPath, kPackPathSize);
 
     SoundObject* object = &soundTable[slot];
     if (!CreateMixBuffers(object, format, stream.bufferSize, chunkBuffer.data(), stream.halfSize, 1,
                           true)) {
-        voSystem::ErrorBox(operation, cannotCreateBuffer);
+        voSystem::ErrorBox(kOperation, kCannotCreateBuffer);
         return -1;
     }
     object->stream = stream;
@@ -259,19 +259,19 @@ int LoadStream(const char* name, uint32_t loopOffset) {
 }
 
 int ResetStream(int id) {
-    constexpr char operation[] = "voSound::ResetStream";
+    constexpr char kOperation[] = "voSound::ResetStream";
     if (!soundEnabled) return 0;
     SoundObject* object = UsedObject(id);
     if (object == nullptr || object->stream.dataSize == 0) return 0;
     StreamState& stream = object->stream;
     Pack pack;
     if (!pack.Open(stream.packPath)) {
-        voSystem::ErrorBox(operation, packNotSet);
+        voSystem::ErrorBox(kOperation, kPackNotSet);
         return 0;
     }
     if (stream.dataStart > pack.size ||
         std::fseek(pack.file, static_cast<long>(stream.dataStart), SEEK_SET) != 0) {
-        voSystem::ErrorBox(operation, cannotStream);
+        voSystem::ErrorBox(kOperation, kCannotStream);
         return 0;
     }
     stream.lastWriteStart = 0;
@@ -338,9 +338,9 @@ std::vector<std::string> WaveFiles(const char* folder) {
 }  // namespace
 
 int Streaming() {
-    constexpr char operation[] = "voSound::Streaming";
+    constexpr char kOperation[] = "voSound::Streaming";
     if (!soundEnabled) return 0;
-    for (int id = 0; id < soundObjectCount; ++id) {
+    for (int id = 0; id < kSoundObjectCount; ++id) {
         SoundObject& object = soundTable[id];
         StreamState& stream = object.stream;
         if (!object.inUse || stream.dataSize == 0) continue;
@@ -357,13 +357,13 @@ int Streaming() {
         Pack pack;
         if (!pack.Open(stream.packPath)) {
             Stop(id, -1);
-            voSystem::ErrorBox(operation, packNotSet);
+            voSystem::ErrorBox(kOperation, kPackNotSet);
             return 0;
         }
         if (stream.filePos > pack.size ||
             std::fseek(pack.file, static_cast<long>(stream.filePos), SEEK_SET) != 0) {
             Stop(id, -1);
-            voSystem::ErrorBox(operation, cannotStream);
+            voSystem::ErrorBox(kOperation, kCannotStream);
             return 0;
         }
         const uint32_t chunk = ChunkSize(stream);
@@ -419,7 +419,7 @@ void AppendWave(const char* pack, const char* path) {
         }
     }
     // A longer name would end every later search of the pack.
-    if (std::strlen(name) > maxEntryName) return;
+    if (std::strlen(name) > kMaxEntryName) return;
     std::FILE* file = platform::OpenFile((folder + pack).c_str(), "ab");
     if (file == nullptr) return;
     Write32(file, static_cast<uint32_t>(wave.samples.size()));

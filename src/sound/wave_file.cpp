@@ -9,7 +9,17 @@ namespace voSound {
 namespace {
 
 // Larger than any sound a buffer can hold.
-constexpr uint64_t maxWaveFileSize = 0x10000000 + 4096;
+constexpr uint64_t kMaxWaveFileSize = 0x10000000 + 4096;
+
+constexpr uint16_t kPcmTag = 1;
+constexpr uint16_t kExtensibleTag = 0xFFFE;
+// WAVEFORMATEXTENSIBLE: valid bits, channel mask and sub-format after the
+// WAVEFORMATEX fields.
+constexpr uint16_t kExtensibleExtraSize = 22;
+constexpr size_t kValidBitsOffset = 18;
+constexpr size_t kSubFormatOffset = 24;
+constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 uint16_t Read16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -54,14 +64,14 @@ WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
 
     const uint16_t tag = Read16(formatChunk);
     uint16_t extra = 0;
-    if (tag != 1 && formatChunkSize >= waveFormatSize) {
+    if (tag != kPcmTag && formatChunkSize >= kWaveFormatSize) {
         extra = Read16(formatChunk + 16);
-        if (waveFormatSize + uint64_t{extra} > formatChunkSize) return WaveResult::unreadable;
+        if (kWaveFormatSize + uint64_t{extra} > formatChunkSize) return WaveResult::unreadable;
     }
-    wave->format.assign(waveFormatSize + extra, 0);
+    wave->format.assign(kWaveFormatSize + extra, 0);
     std::memcpy(wave->format.data(), formatChunk, 16);
     Write16(wave->format.data() + 16, extra);
-    if (extra > 0) std::memcpy(wave->format.data() + waveFormatSize, formatChunk + 18, extra);
+    if (extra > 0) std::memcpy(wave->format.data() + kWaveFormatSize, formatChunk + 18, extra);
 
     platform::WaveFormat format;
     DecodeFormat(wave->format, &format);
@@ -74,12 +84,12 @@ WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
 
 WaveResult ReadWaveFile(const char* path, WaveData* wave) {
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, maxWaveFileSize, &bytes)) return WaveResult::unreadable;
+    if (!platform::ReadWholeFile(path, kMaxWaveFileSize, &bytes)) return WaveResult::unreadable;
     return ParseWave(bytes.data(), bytes.size(), wave);
 }
 
 bool DecodeFormat(const std::vector<uint8_t>& record, platform::WaveFormat* format) {
-    if (record.size() < waveFormatSize) return false;
+    if (record.size() < kWaveFormatSize) return false;
     const uint8_t* p = record.data();
     format->formatTag = Read16(p);
     format->channels = Read16(p + 2);
@@ -87,11 +97,19 @@ bool DecodeFormat(const std::vector<uint8_t>& record, platform::WaveFormat* form
     format->avgBytesPerSec = Read32(p + 8);
     format->blockAlign = Read16(p + 12);
     format->bitsPerSample = Read16(p + 14);
+    // Extensible PCM whose samples fill their containers, or leave low bits
+    // unused, is plain PCM to the buffers.
+    if (format->formatTag == kExtensibleTag && Read16(p + 16) >= kExtensibleExtraSize &&
+        record.size() >= kWaveFormatSize + kExtensibleExtraSize &&
+        std::memcmp(p + kSubFormatOffset, kPcmSubFormat, sizeof kPcmSubFormat) == 0) {
+        const uint16_t validBits = Read16(p + kValidBitsOffset);
+        if (validBits >= 1 && validBits <= format->bitsPerSample) format->formatTag = kPcmTag;
+    }
     return true;
 }
 
 bool FormatPlayable(const platform::WaveFormat& format) {
-    return format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
+    return format.formatTag == kPcmTag && (format.channels == 1 || format.channels == 2) &&
            (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
            format.samplesPerSec >= 100 && format.samplesPerSec <= 100000;
 }

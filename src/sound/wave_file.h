@@ -10,10 +10,10 @@
 
 namespace voSound {
 
-constexpr uint32_t waveFormatSize = 18;  // WAVEFORMATEX without extra bytes
+constexpr uint32_t kWaveFormatSize = 18;  // WAVEFORMATEX without extra bytes
 
 struct WaveData {
-    std::vector<uint8_t> format;   // waveFormatSize + extra bytes
+    std::vector<uint8_t> format;   // kWaveFormatSize + extra bytes
     std::vector<uint8_t> samples;  // whole blocks only
 };
 
@@ -29,7 +29,8 @@ WaveResult ReadWaveFile(const char* path, WaveData* wave);
 WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave);
 
 // The buffer format a format record describes; false when it is shorter than
-// waveFormatSize.
+// kWaveFormatSize. WAVE_FORMAT_EXTENSIBLE with the PCM sub-format gives
+// format tag 1.
 bool DecodeFormat(const std::vector<uint8_t>& record, platform::WaveFormat* format);
 // PCM with 1 or 2 channels, 8 or 16 bits, 100 to 100000 Hz.
 bool FormatPlayable(const platform::WaveFormat& format);

@@ -65,3 +65,12 @@ void UpdateCamera() {
     DebugPrint(200, 200, "pi_x=%d", pi_x);
     DebugPrint(200, 250, "pi_y=%d", pi_y);
 }
+
+void ResetCamera() {
+    pi_x = pi_y = 0;
+    scrollX = scrollY = scrollVelX = scrollVelY = 0;
+    for (auto& column : backgroundScreens) {
+        for (int& screen : column) screen = 0;
+    }
+    mapChipSheet = 0;
+}

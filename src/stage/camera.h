@@ -23,3 +23,6 @@ void RedrawLastPrerenderedScreen();
 // Once per stage frame, after the screen change: advances the scroll, draws
 // the background at it and prints the screen numbers.
 void UpdateCamera();
+
+// The view on screen (0, 0) at rest, no background yet.
+void ResetCamera();

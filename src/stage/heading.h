@@ -5,6 +5,9 @@
 // The game's own value of pi; its last digits decide the sign of tiny
 // velocity components, so every actor uses this one.
 constexpr float kGamePi = 3.141592f;
+// The same digits in double, for the computations the game carries out in
+// double (a flight's direction): a float here would change their results.
+constexpr double kGamePiDouble = 3.141592;
 
 // Heading in radians of (dx, dy): atan(dy / dx), plus pi when dx < 0, with a
 // dx of exactly 0 taken as 1e-8. The result lies in (-pi/2, 3pi/2).

@@ -68,3 +68,7 @@ void DrawSpriteList() {
     }
     for (SpriteEntry& entry : spriteList) entry.kind = kSpriteFree;
 }
+
+void ResetSpriteList() {
+    for (SpriteEntry& entry : spriteList) entry = SpriteEntry{};
+}

@@ -32,3 +32,6 @@ void AddSprite(int kind, float x, float y, float depth, int column, int row);
 void SortSpriteList();
 // Sorts the entries, draws them and empties the list.
 void DrawSpriteList();
+
+// An empty list.
+void ResetSpriteList();

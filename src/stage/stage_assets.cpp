@@ -1,3 +1,7 @@
 #include "stage/stage_assets.h"
 
 StageSheets sheets;
+
+void ResetStageSheets() {
+    sheets = StageSheets{};
+}

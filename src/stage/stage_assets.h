@@ -23,3 +23,6 @@ struct StageSheets {
 };
 
 extern StageSheets sheets;
+
+// No picture loaded.
+void ResetStageSheets();

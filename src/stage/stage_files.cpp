@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/files.h"
@@ -93,4 +94,13 @@ bool TerrainBlocked(int px, int py, bool outsideBlocked) {
         return outsideBlocked;
     }
     return terrainLayer[py / kTileSize][px / kTileSize] != 0;
+}
+
+void ResetStageFiles() {
+    for (auto* layer : {tileLayer, terrainLayer, placementLayer}) {
+        for (int r = 0; r < kMapRows; ++r) {
+            for (int& cell : layer[r]) cell = 0;
+        }
+    }
+    for (int& value : stageData) value = 0;
 }

@@ -35,3 +35,6 @@ bool TerrainBlocked(int px, int py, bool outsideBlocked);
 // leaves the cells as they are and gives false.
 bool ReadNumberFile(const char* name, int* cells, int count,
                     void (*onValue)(int cellIndex, int value));
+
+// Every layer and the stage data back to zero, as before loading.
+void ResetStageFiles();

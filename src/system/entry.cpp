@@ -25,7 +25,7 @@ bool StartUp(int argc, char** argv, bool singleInstance, const Game& handed, con
     quitTaken = false;
     if (singleInstance && !CheckInstance(title)) return false;
     CopyCommandLine(argc, argv);
-    windowOptions = 3;
+    windowOptions = kWindowKeepsZOrder | kWindowRunsInactive;
     fullScreen = 0;
     windowWidth = 800;
     windowHeight = 600;
@@ -55,7 +55,7 @@ bool RunMessagesThenFramePass() {
         }
         WindowProc(message.message, message.wParam, message.lParam);
     }
-    if (appActive == 0 && (windowOptions & 2) == 0) {
+    if (appActive == 0 && (windowOptions & kWindowRunsInactive) == 0) {
         platform::WaitForMessage();
         return true;
     }

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "system/shell.h"  // Game; PostMessage: scripted input for the runner
+#include "system/frame_clock.h"  // SetFrameWaitSkipped: the runner plays unpaced
+#include "system/shell.h"        // Game; PostMessage: scripted input for the runner
 
 namespace voSystem {
 
@@ -20,8 +21,5 @@ bool StartUp(int argc, char** argv, bool singleInstance, const Game& game,
 // Handles every queued message, then runs one frame pass; false once WM_QUIT
 // has been taken (no frame pass then).
 bool RunMessagesThenFramePass();
-
-// While skipped, frame passes do not wait out the frame period.
-void SetFrameWaitSkipped(bool skipped);
 
 }  // namespace voSystem

@@ -18,13 +18,13 @@ int32_t messageBoxOpen = 0;
 
 namespace {
 
-constexpr char errorCaption[] = "\x83\x47\x83\x89\x81\x5b\x94\xad\x90\xb6";    // エラー発生
-constexpr char messageCaption[] = "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57";  // メッセージ
+constexpr char kErrorCaption[] = "\x83\x47\x83\x89\x81\x5b\x94\xad\x90\xb6";    // エラー発生
+constexpr char kMessageCaption[] = "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57";  // メッセージ
 
 // The general boxes: the cursor shown, and the time the box was open kept
 // out of frameTime.
 bool ShowGeneralBox(platform::BoxKind kind, const char* format, va_list arguments) {
-    char text[textBufferSize];
+    char text[kTextBufferSize];
     size_t length = FormatText(text, sizeof text - 2, format, arguments);
     std::memcpy(text + length, "\r\n", 3);
     if (cursorShown == 0) {
@@ -32,7 +32,7 @@ bool ShowGeneralBox(platform::BoxKind kind, const char* format, va_list argument
         cursorShown = 1;
     }
     messageBoxOpen = 1;
-    bool yes = platform::ShowMessageBox(kind, messageCaption, text);
+    bool yes = platform::ShowMessageBox(kind, kMessageCaption, text);
     messageBoxOpen = 0;
     ResetFrameClock();
     return yes;
@@ -41,12 +41,12 @@ bool ShowGeneralBox(platform::BoxKind kind, const char* format, va_list argument
 }  // namespace
 
 int ErrorBox(const char* operation, const char* message, int) {
-    char text[textBufferSize];
+    char text[kTextBufferSize];
     size_t length = CopyText(text, sizeof text, operation);
     length += CopyText(text + length, sizeof text - length, " : ");
     CopyText(text + length, sizeof text - length, message);
     Beep();
-    platform::ShowMessageBox(platform::BoxKind::Warning, errorCaption, text);
+    platform::ShowMessageBox(platform::BoxKind::Warning, kErrorCaption, text);
     errorFlag = 1;
     return 0;
 }

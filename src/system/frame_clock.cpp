@@ -1,7 +1,6 @@
 #include "system/frame_clock.h"
 
 #include "platform/clock.h"
-#include "system/entry.h"
 #include "system/error_box.h"
 
 namespace voSystem {
@@ -14,7 +13,7 @@ uint32_t frameStart = 0;
 uint8_t limiterOn = 0;
 int32_t limiterOff = 0;
 uint32_t startTime = 0;
-uint32_t waitDeadline[waitCount + 1] = {};
+uint32_t waitDeadline[kWaitCount + 1] = {};
 uint32_t blockingWaitDeadline = 0;
 
 namespace {
@@ -29,7 +28,7 @@ constexpr uint32_t kSpinMicroseconds = 300;
 const bool staticStart = (InitFrameClock(), true);
 
 bool WaitNumberOk(int number, const char* operation) {
-    if (number >= 1 && number <= waitCount) return true;
+    if (number >= 1 && number <= kWaitCount) return true;
     ErrorBox(
         operation,
         "\x83\x45\x83\x46\x83\x43\x83\x67No\x82\xaa\x94\xcd\x88\xcd\x8a\x4f\x82\xc5\x82\xb7");  // ウェイトNoが範囲外です
@@ -105,12 +104,12 @@ int SetWait(int number, uint32_t milliseconds) {
 
 int InitWait(int number) {
     if (!WaitNumberOk(number, "voSystem::InitWait")) return 0;
-    waitDeadline[number] = waitNever;
+    waitDeadline[number] = kWaitNever;
     return 1;
 }
 
 int IsWaitOver(int number) {
-    if (number < 1 || number > waitCount) return 1;
+    if (number < 1 || number > kWaitCount) return 1;
     return platform::Milliseconds() >= waitDeadline[number] ? 1 : 0;
 }
 

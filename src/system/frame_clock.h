@@ -17,9 +17,9 @@ extern uint8_t limiterOn;       // FrameWait paces frames
 extern int32_t limiterOff;      // the inverse; presentation waits for the blank
 extern uint32_t startTime;      // clock at program start
 
-constexpr int waitCount = 10;
-constexpr uint32_t waitNever = 999999999;     // a deadline that reads "not over"
-extern uint32_t waitDeadline[waitCount + 1];  // numbered 1 to 10
+constexpr int kWaitCount = 10;
+constexpr uint32_t kWaitNever = 999999999;     // a deadline that reads "not over"
+extern uint32_t waitDeadline[kWaitCount + 1];  // numbered 1 to 10
 extern uint32_t blockingWaitDeadline;
 
 // Rate 0 keeps the previous rate. Always returns 1.
@@ -33,6 +33,8 @@ void Wait(uint32_t milliseconds);
 int SetWait(int number, uint32_t milliseconds);
 int InitWait(int number);
 int IsWaitOver(int number);  // 1 outside 1 to 10
+// While skipped, frame passes do not wait out the frame period.
+void SetFrameWaitSkipped(bool skipped);
 
 // Static start-up state: rate 60, limiter on, start time; the tests call it
 // again to begin from a known clock.

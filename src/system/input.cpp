@@ -37,9 +37,9 @@ enum CommandState { waitingForRelease, armed, matched };
 CommandState commandState = waitingForRelease;
 int matchedCode = 0;
 
-constexpr uintptr_t hotKeySnapshot = 0xBF01;
-constexpr uintptr_t hotKeyOther = 0xBF02;
-constexpr int hotKeyOtherCode = 257;
+constexpr uintptr_t kHotKeySnapshot = 0xBF01;
+constexpr uintptr_t kHotKeyOther = 0xBF02;
+constexpr int kHotKeyOtherCode = 257;
 
 void KeyUp(int code) {
     if (keyDown == code) keyDown = 0;
@@ -69,8 +69,8 @@ void ClearInputState() {
 }
 
 void InitInput() {
-    for (int n = 1; n <= waitCount; ++n) waitDeadline[n] = waitNever;
-    blockingWaitDeadline = waitNever;
+    for (int n = 1; n <= kWaitCount; ++n) waitDeadline[n] = kWaitNever;
+    blockingWaitDeadline = kWaitNever;
     inputCapture = 0;
     keyDown = 0;
     sysKeyMode = 0;
@@ -217,8 +217,8 @@ bool HandleInputMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             return true;
         case WM_HOTKEY:
             if (!inputCapture) {
-                if (wParam == hotKeySnapshot) KeyDown(VK_SNAPSHOT);
-                if (wParam == hotKeyOther) KeyDown(hotKeyOtherCode);
+                if (wParam == kHotKeySnapshot) KeyDown(VK_SNAPSHOT);
+                if (wParam == kHotKeyOther) KeyDown(kHotKeyOtherCode);
             }
             return true;
         default:
@@ -243,9 +243,9 @@ void EndInputPass() {
 void PollKey(int virtualKey, int32_t* latch) {
     if (!latch) return;
     if (platform::KeyIsDown(virtualKey)) {
-        *latch = *latch == 0 ? 1 : 3;
+        *latch = *latch == kLatchOff ? kLatchPushed : kLatchHeld;
     } else {
-        *latch = (*latch == 1 || *latch == 3) ? 2 : 0;
+        *latch = (*latch == kLatchPushed || *latch == kLatchHeld) ? kLatchReleased : kLatchOff;
     }
-    if (voSystem::LatchesForcedOff()) *latch = 0;
+    if (voSystem::LatchesForcedOff()) *latch = kLatchOff;
 }

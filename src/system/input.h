@@ -71,5 +71,15 @@ void EndInputPass();
 
 }  // namespace voSystem
 
-// The per-key edge latch: 0 off, 1 pushed, 3 held, 2 released.
+// The states of the per-key edge latch, in a frame's poll: pushed in the
+// frame the key went down, held while it stays down, released in the frame
+// it came up, off otherwise.
+enum LatchState : int32_t {
+    kLatchOff = 0,
+    kLatchPushed = 1,
+    kLatchReleased = 2,
+    kLatchHeld = 3,
+};
+
+// The per-key edge latch: steps *latch by the key's state this frame.
 void PollKey(int virtualKey, int32_t* latch);

@@ -10,16 +10,16 @@ int32_t centerY[2];
 
 namespace {
 
-constexpr int padCount = 2;
-constexpr int latchedButtons = 4;
-constexpr float rampLimit = 100.0f;
-constexpr float stickLimit = 100.0f;
+constexpr int kPadCount = 2;
+constexpr int kLatchedButtons = 4;
+constexpr float kRampLimit = 100.0f;
+constexpr float kStickLimit = 100.0f;
 
 bool PadOk(int pad) {
-    return pad >= 0 && pad < padCount;
+    return pad >= 0 && pad < kPadCount;
 }
 bool LatchedButtonOk(int button) {
-    return button >= 1 && button <= latchedButtons;
+    return button >= 1 && button <= kLatchedButtons;
 }
 
 bool Read(int pad, platform::PadState* state) {
@@ -34,17 +34,17 @@ bool Held(const platform::PadState& state, int button) {
 // The keyboard latch's rule, with the same conditions forcing it off.
 int32_t NextLatch(int32_t latch, bool held) {
     if (held) {
-        latch = latch == 0 ? 1 : 3;
+        latch = latch == kLatchOff ? kLatchPushed : kLatchHeld;
     } else {
-        latch = (latch == 1 || latch == 3) ? 2 : 0;
+        latch = (latch == kLatchPushed || latch == kLatchHeld) ? kLatchReleased : kLatchOff;
     }
-    return voSystem::LatchesForcedOff() ? 0 : latch;
+    return voSystem::LatchesForcedOff() ? kLatchOff : latch;
 }
 
 float NextRamp(float ramp, float speed, bool held) {
     if (!held) return 0.0f;
     ramp += speed * voSystem::frameTime;
-    return ramp >= rampLimit ? rampLimit : ramp;
+    return ramp >= kRampLimit ? kRampLimit : ramp;
 }
 
 // -1 low (left or up), 1 high (right or down), 0 between.
@@ -59,8 +59,8 @@ float NextStick(float value, int direction, float speed) {
     float step = speed * voSystem::frameTime;
     if (direction != 0) {
         value += static_cast<float>(direction) * step;
-        if (value >= stickLimit) return stickLimit;
-        if (value <= -stickLimit) return -stickLimit;
+        if (value >= kStickLimit) return kStickLimit;
+        if (value <= -kStickLimit) return -kStickLimit;
         return value;
     }
     if (value > 0.0f) return value - step < 0.0f ? 0.0f : value - step;
@@ -92,7 +92,7 @@ void AllButtons(int pad, int* b1, int* b2, int* b3, int* b4, PerButton perButton
     platform::PadState state;
     const bool ok = Read(pad, &state);
     int* outs[] = {b1, b2, b3, b4};
-    for (int i = 0; i < latchedButtons; ++i) *outs[i] = ok ? perButton(state, i + 1) : 0;
+    for (int i = 0; i < kLatchedButtons; ++i) *outs[i] = ok ? perButton(state, i + 1) : 0;
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void JoyInit() {
 }
 
 void JoyReadCenters() {
-    for (int pad = 0; pad < padCount; ++pad) {
+    for (int pad = 0; pad < kPadCount; ++pad) {
         platform::PadState state;
         bool ok = Read(pad, &state);
         centerX[pad] = ok ? state.x : 0;
@@ -177,10 +177,10 @@ void JoyDirection(int pad, int* x, int* y) {
 
 int JoyDirection8(int pad) {
     // Rows up, neutral, down; columns left, neutral, right: the keypad digits.
-    static constexpr int digits[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
+    static constexpr int kDigits[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
     int x = 0, y = 0;
     JoyDirection(pad, &x, &y);
-    return digits[y + 1][x + 1];
+    return kDigits[y + 1][x + 1];
 }
 
 void JoyPosition(int pad, int* x, int* y) {

@@ -16,12 +16,12 @@
 namespace voSystem {
 
 char installRoot[256] = {};
-char commandLineCopy[textBufferSize] = {};
+char commandLineCopy[kTextBufferSize] = {};
 
 namespace {
 
-constexpr size_t folderBufferSize = 256;
-char moduleFolder[folderBufferSize] = {};
+constexpr size_t kFolderBufferSize = 256;
+char moduleFolder[kFolderBufferSize] = {};
 
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
@@ -84,7 +84,7 @@ void DebugLog(const char* format, ...) {
 
 const char* ModuleFolder(int flag) {
     std::string folder = platform::ExecutableFolder();
-    if (folder.empty() || folder.size() >= folderBufferSize) {
+    if (folder.empty() || folder.size() >= kFolderBufferSize) {
         moduleFolder[0] = '\0';
         return moduleFolder;
     }
@@ -94,7 +94,7 @@ const char* ModuleFolder(int flag) {
         // The program's own folder name with its separator; none at the root.
         std::string name = separators >= 2 ? folder.substr(beforeLast + 1) : std::string();
         folder = std::string(installRoot) + "/" + name;
-        if (folder.size() >= folderBufferSize) {
+        if (folder.size() >= kFolderBufferSize) {
             moduleFolder[0] = '\0';
             return moduleFolder;
         }
@@ -123,7 +123,7 @@ void ReadInstallRoot(const char* fileName) {
 }
 
 void WriteNumber(const char* fileName, int value) {
-    char path[textBufferSize];
+    char path[kTextBufferSize];
     if (!BuildDataPath(fileName, path, sizeof path)) return;
     std::FILE* file = platform::OpenFile(path, "w");
     if (!file) return;
@@ -132,7 +132,7 @@ void WriteNumber(const char* fileName, int value) {
 }
 
 int ReadNumber(const char* fileName) {
-    char path[textBufferSize];
+    char path[kTextBufferSize];
     if (!BuildDataPath(fileName, path, sizeof path)) return 0;
     std::FILE* file = platform::OpenFile(path, "r");
     if (!file) return 0;
@@ -149,13 +149,13 @@ int ReadNumber(const char* fileName) {
 
 void GetDate(int* year, int* month, int* day, char* weekdayName) {
     // 日 月 火 水 木 金 土, Sunday first.
-    static constexpr char names[7][3] = {"\x93\xfa", "\x8c\x8e", "\x89\xce", "\x90\x85",
-                                         "\x96\xd8", "\x8b\xe0", "\x93\x79"};
+    static constexpr char kNames[7][3] = {"\x93\xfa", "\x8c\x8e", "\x89\xce", "\x90\x85",
+                                          "\x96\xd8", "\x8b\xe0", "\x93\x79"};
     platform::LocalTime now = platform::Now();
     *year = now.year;
     *month = now.month;
     *day = now.day;
-    std::memcpy(weekdayName, names[now.weekday % 7], 3);
+    std::memcpy(weekdayName, kNames[now.weekday % 7], 3);
 }
 
 void GetTime(int* hour, int* minute, int* second) {

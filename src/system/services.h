@@ -7,7 +7,7 @@
 
 namespace voSystem {
 
-constexpr int textBufferSize = 260;  // at most 259 bytes of text
+constexpr int kTextBufferSize = 260;  // at most 259 bytes of text
 
 void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -33,7 +33,7 @@ uint32_t FreeMemory();
 const char* CommandLine();
 int OsVersion();  // −1: not a Windows system
 
-extern char commandLineCopy[textBufferSize];
+extern char commandLineCopy[kTextBufferSize];
 // The words after the program's name, joined by spaces, cut at 259 bytes.
 void CopyCommandLine(int argc, char** argv);
 

@@ -36,8 +36,8 @@ namespace {
 
 bool shutdownDone = false;
 
-constexpr uint32_t blinkOnTime = 1000;
-constexpr uint32_t blinkOffTime = 200;
+constexpr uint32_t kBlinkOnTime = 1000;
+constexpr uint32_t kBlinkOffTime = 200;
 
 void DestroyWindow() {
     if (!platform::HasMainWindow()) return;
@@ -60,7 +60,7 @@ void UpdateBlink() {
     uint32_t now = platform::Milliseconds();
     if (!Reached(now, blinkDeadline)) return;
     blinkOn = !blinkOn;
-    blinkDeadline = platform::Milliseconds() + (blinkOn ? blinkOnTime : blinkOffTime);
+    blinkDeadline = platform::Milliseconds() + (blinkOn ? kBlinkOnTime : kBlinkOffTime);
 }
 
 // The cursor is hidden over the picture and shown elsewhere; ShowCursor only
@@ -100,7 +100,7 @@ void InitState() {
     ClearInputState();
     lastFrameTime = platform::Milliseconds();
     blinkOn = 1;
-    blinkDeadline = platform::Milliseconds() + blinkOnTime;
+    blinkDeadline = platform::Milliseconds() + kBlinkOnTime;
 }
 
 int CheckInstance(const char* cp932Title) {

@@ -10,8 +10,15 @@ namespace voSystem {
 // "ピコラッタ！": caption, instance lock name.
 constexpr char title[] = "\x83\x73\x83\x52\x83\x89\x83\x62\x83\x5e\x81\x49";
 
+// The bits of windowOptions.
+enum WindowOption : int32_t {
+    kWindowKeepsZOrder = 1,
+    kWindowRunsInactive = 2,  // frame passes go on while another window is active
+    kWindowHidden = 4,
+};
+
 extern int32_t windowWidth, windowHeight;  // client size: 800 × 600
-extern int32_t windowOptions;              // 1 keep z-order, 2 run while inactive, 4 hidden
+extern int32_t windowOptions;              // WindowOption bits
 extern int32_t fullScreen;
 extern int32_t appActive;
 extern int32_t cursorShown;

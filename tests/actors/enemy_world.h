@@ -12,36 +12,17 @@
 #include "actors/items.h"
 #include "actors/party.h"
 #include "actors/projectiles.h"
+#include "fixtures/stage_fixture.h"
 #include "stage/camera.h"
 #include "stage/sprite_list.h"
 #include "stage/stage_files.h"
 #include "system/frame_clock.h"
 
 inline void ResetEnemyWorld() {
-    for (auto* table : {enemyTableA, enemyTableC})
-        for (int i = 0; i < kEnemyRecords; ++i) table[i] = EnemyA{};
-    for (EnemyB& e : enemyTableB) e = EnemyB{};
-    for (EnemyD& e : enemyTableD) e = EnemyD{};
-    for (Projectile& p : projectileTable) p = Projectile{};
-    for (Item& i : itemTable) i = Item{};
-    for (SpriteEntry& s : spriteList) s = SpriteEntry{};
-    for (auto& row : terrainLayer)
-        for (int& t : row) t = 0;
-    for (int m = 0; m < kPartySize; ++m) {
-        members[m] = PartyMember{};
-        members[m].hitReactionStep = 2;
-        memberState[m] = kMemberGone;
-        formationSlot[m] = -1;
-    }
-    hero = Hero{};
-    hero.hitPoints = kMaxHitPoints;
-    hero.control = 1;
-    hero.animStep = 1;
+    SetUpStage();
+    for (PartyMember& m : members) m.hitReactionStep = 2;
     hero.x = 690;
     hero.y = 490;
-    dragon = Dragon{};
-    scrollX = scrollY = 0;
-    voSystem::frameTime = 1.0f / 60;
 }
 
 // Empties the sprite list as the end of a stage frame does.

@@ -16,12 +16,12 @@ TEST_F(StageTest, WalksInEightDirectionsAtOneHundredPixelsPerSecond) {
         int facing;
     };
     const Case cases[] = {
-        {{kVkDown}, 90, 0},           {{kVkRight}, 0, 1},           {{kVkUp}, 270, 2},
-        {{kVkLeft}, 180, 3},          {{kVkDown, kVkRight}, 45, 4}, {{kVkUp, kVkRight}, 315, 5},
-        {{kVkDown, kVkLeft}, 135, 6}, {{kVkUp, kVkLeft}, 225, 7},
+        {{VK_DOWN}, 90, 0},           {{VK_RIGHT}, 0, 1},           {{VK_UP}, 270, 2},
+        {{VK_LEFT}, 180, 3},          {{VK_DOWN, VK_RIGHT}, 45, 4}, {{VK_UP, VK_RIGHT}, 315, 5},
+        {{VK_DOWN, VK_LEFT}, 135, 6}, {{VK_UP, VK_LEFT}, 225, 7},
     };
     for (const Case& c : cases) {
-        ResetStage();
+        SetUpStage();
         hero.x = 300;
         hero.y = 250;
         for (int key : c.keys) PressKey(key);
@@ -41,8 +41,8 @@ TEST_F(StageTest, OppositeKeysWalkOnTheSpot) {
     hero.x = 300;
     hero.y = 250;
     hero.facing = 2;
-    PressKey(kVkLeft);
-    PressKey(kVkRight);
+    PressKey(VK_LEFT);
+    PressKey(VK_RIGHT);
     RunFrames(25);
     EXPECT_EQ(hero.keyCode, 1010);
     EXPECT_FLOAT_EQ(hero.x, 300);
@@ -54,13 +54,13 @@ TEST_F(StageTest, OppositeKeysWalkOnTheSpot) {
 TEST_F(StageTest, AnArrowRestartsTheSwing) {
     hero.x = 300;
     hero.y = 250;
-    PressKey(kVkC);
+    PressKey('C');
     RunFrames(1);
     EXPECT_TRUE(hero.attacking);
     EXPECT_EQ(hero.spriteColumn, 6);
     RunFrames(13);  // past 0.2 s: the second swing frame
     EXPECT_EQ(hero.spriteColumn, 7);
-    PressKey(kVkRight);
+    PressKey(VK_RIGHT);
     RunFrames(1);
     EXPECT_EQ(hero.spriteColumn, 6);
     EXPECT_FLOAT_EQ(hero.x, 300);  // no walking while swinging
@@ -72,8 +72,8 @@ TEST_F(StageTest, AnArrowRestartsTheSwing) {
 TEST_F(StageTest, KeysPressedBeforeALockDoNotRepeatDuringIt) {
     hero.x = 300;
     hero.y = 250;
-    PressKey(kVkC);
-    PressKey(kVkV);
+    PressKey('C');
+    PressKey('V');
     hero.transitionLock = 1;
     hero.latchC = 1;  // pushed in the frame before the lock
     hero.latchV = 1;
@@ -172,7 +172,7 @@ TEST_F(StageDisplayTest, DeathPlaysForElevenSecondsThenGameOverStays) {
     hero.x = 300;
     hero.y = 200;
     hero.hitPoints = 0;
-    PressKey(kVkRight);  // keys do nothing any more
+    PressKey(VK_RIGHT);  // keys do nothing any more
     RunFrames(30);
     EXPECT_EQ(hero.facing, 8);
     EXPECT_LE(hero.spriteColumn, 1);

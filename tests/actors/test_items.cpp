@@ -46,7 +46,7 @@ TEST_F(StageTest, ItemsArePickedUpWithinSeventyTwoPixels) {
         {424, 0, 1, false, 0},        // death is final
     };
     for (const Case& c : cases) {
-        ResetStage();
+        SetUpStage();
         itemTable[3] = {1, 400, 300, c.type};
         hero.hitPoints = c.hitPoints;
         hero.x = c.heroCentreX - 48;

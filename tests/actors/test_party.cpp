@@ -47,7 +47,7 @@ TEST_F(StageTest, AWaitingMemberJoinsWithinSeventySixPixels) {
     };
     const Case cases[] = {{77, kMemberWaiting}, {76, kMemberWaiting}, {75.5f, kMemberResting}};
     for (const Case& c : cases) {
-        ResetStage();
+        SetUpStage();
         PutMemberAtDistance(0, kMemberWaiting, c.distance);
         RunFrames(30);
         EXPECT_EQ(memberState[0], c.expected) << c.distance;
@@ -61,9 +61,9 @@ TEST_F(StageTest, VCallsMembersWithin174Pixels) {
     };
     const Case cases[] = {{173, kMemberFollowing}, {174, kMemberWaiting}};
     for (const Case& c : cases) {
-        ResetStage();
+        SetUpStage();
         PutMemberAtDistance(1, kMemberWaiting, c.distance);
-        PressKey(kVkV);
+        PressKey('V');
         RunFrames(1);
         EXPECT_EQ(memberState[1], c.expected) << c.distance;
         if (c.expected == kMemberFollowing) {
@@ -106,7 +106,7 @@ TEST_F(StageTest, AFlightCoversThreeHundredPixels) {
     };
     const Case cases[] = {{40, 90, false}, {20, 60, true}};
     for (const Case& c : cases) {
-        ResetStage();
+        SetUpStage();
         hero.x = 0;
         hero.y = 100;
         Strike(1, 48 + c.offset, 84);  // facing right: flies right
@@ -162,14 +162,14 @@ TEST_F(StageTest, AxisAlignedFlightsKeepATinyCrossComponent) {
         {0, 30, 26, false},  // straight right: no cross component
     };
     for (const Case& c : cases) {
-        ResetStage();
+        SetUpStage();
         terrainLayer[c.blockedRow][c.blockedColumn] = 1;
         PutMember(1, kMemberFlying, 200, 200);
         members[1].launchIndex = c.launchIndex;
         UpdateMember(1);
         EXPECT_EQ(memberState[1] == kMemberStunned, c.stops) << c.launchIndex;
     }
-    ResetStage();
+    SetUpStage();
     PutMember(1, kMemberFlying, 200, 200);
     members[1].launchIndex = 2;
     UpdateMember(1);

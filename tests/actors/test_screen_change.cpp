@@ -76,7 +76,7 @@ TEST_F(StageTest, EachEdgeEndsExactlyOnTheNextScreen) {
         {300, -40, 3, 548, 1, 0, 300, 508},  // up
     };
     for (const Case& c : cases) {
-        ResetStage();
+        SetUpStage();
         pi_x = pi_y = 1;
         scrollX = 768;
         scrollY = 576;

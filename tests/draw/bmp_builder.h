@@ -20,12 +20,15 @@ inline void Put32(std::vector<uint8_t>* out, uint32_t v) {
     Put16(out, v >> 16);
 }
 
-// bits 1, 4, 8 (palette indices), 24 or 32 (pixels); compression 1 is RLE8
-// with `rle` holding the already encoded stream.
+// bits 1, 4, 8 (palette indices), 16, 24 or 32 (pixels); with `rle` holding
+// an already encoded stream, RLE4 (bits 4) or RLE8. 16-bit pixels are stored
+// as given, in the default 5-5-5 layout or, with `masks` (red, green, blue
+// and, in a version 3 header, alpha), with those bit fields.
 inline std::vector<uint8_t> MakeBmp(int width, int height, int bits,
                                     const std::vector<Rgb>& palette,
                                     const std::vector<uint32_t>& pixels,
-                                    const std::vector<uint8_t>& rle = {}) {
+                                    const std::vector<uint8_t>& rle = {},
+                                    const std::vector<uint32_t>& masks = {}) {
     std::vector<uint8_t> data;
     const int rowBytes = ((width * bits + 31) / 32) * 4;
     std::vector<uint8_t> body;
@@ -36,11 +39,15 @@ inline std::vector<uint8_t> MakeBmp(int width, int height, int bits,
             std::vector<uint8_t> row(rowBytes, 0);
             for (int x = 0; x < width; ++x) {
                 const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-                if (bits == 24 || bits == 32) {
+                if (bits == 16) {
+                    row[x * 2] = p & 0xFF;
+                    row[x * 2 + 1] = (p >> 8) & 0xFF;
+                } else if (bits == 24 || bits == 32) {
                     const int at = x * (bits / 8);
                     row[at] = p & 0xFF;
                     row[at + 1] = (p >> 8) & 0xFF;
                     row[at + 2] = (p >> 16) & 0xFF;
+                    if (bits == 32) row[at + 3] = (p >> 24) & 0xFF;
                 } else {
                     const int bit = x * bits;
                     row[bit / 8] |= static_cast<uint8_t>(p << (8 - bits - bit % 8));
@@ -50,23 +57,28 @@ inline std::vector<uint8_t> MakeBmp(int width, int height, int bits,
         }
     }
     const uint32_t paletteBytes = static_cast<uint32_t>(palette.size() * 4);
-    const uint32_t offset = 14 + 40 + paletteBytes;
+    const uint32_t offset = 14 + 40 + static_cast<uint32_t>(masks.size() * 4) + paletteBytes;
+    constexpr uint32_t kRle8 = 1, kRle4 = 2, kBitFields = 3;
+    const uint32_t compression = !rle.empty()     ? (bits == 4 ? kRle4 : kRle8)
+                                 : !masks.empty() ? kBitFields
+                                                  : 0;
     data.push_back('B');
     data.push_back('M');
     Put32(&data, offset + static_cast<uint32_t>(body.size()));
     Put32(&data, 0);
     Put32(&data, offset);
-    Put32(&data, 40);
+    Put32(&data, masks.size() == 4 ? 56 : 40);
     Put32(&data, static_cast<uint32_t>(width));
     Put32(&data, static_cast<uint32_t>(height));
     Put16(&data, 1);
     Put16(&data, static_cast<uint32_t>(bits));
-    Put32(&data, rle.empty() ? 0 : 1);
+    Put32(&data, compression);
     Put32(&data, static_cast<uint32_t>(body.size()));
     Put32(&data, 2835);
     Put32(&data, 2835);
     Put32(&data, static_cast<uint32_t>(palette.size()));
     Put32(&data, 0);
+    for (uint32_t mask : masks) Put32(&data, mask);
     for (const Rgb& c : palette) {
         data.push_back(c.b);
         data.push_back(c.g);

@@ -177,21 +177,21 @@ TEST_F(Events, MousePositionsStayInsideThePicture) {
 }
 
 TEST_F(Events, PostingFromOtherThreadsLosesNothing) {
-    constexpr int threads = 4, each = 1000;
+    constexpr int kThreads = 4, each = 1000;
     std::vector<std::thread> posters;
-    posters.reserve(threads);
-    for (int t = 0; t < threads; ++t) {
+    posters.reserve(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
         posters.emplace_back([t] {
             for (int i = 0; i < each; ++i) platform::PostMessage(MM_MCINOTIFY, t, i);
         });
     }
     for (std::thread& p : posters) p.join();
-    std::vector<int> next(threads, 0);
+    std::vector<int> next(kThreads, 0);
     for (const platform::Message& m : Take()) {
         ASSERT_EQ(m.message, MM_MCINOTIFY);
         EXPECT_EQ(m.lParam, next[m.wParam]++);  // each thread's order is kept
     }
-    EXPECT_EQ(next, std::vector<int>(threads, each));
+    EXPECT_EQ(next, std::vector<int>(kThreads, each));
 }
 
 }  // namespace

@@ -55,6 +55,23 @@ inline std::string FormatBody(int tag, int channels, uint32_t rate, int bits, in
     return body;
 }
 
+// Sub-formats of WAVE_FORMAT_EXTENSIBLE, as their GUIDs are stored.
+const std::string kPcmSubFormat("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71",
+                                16);
+const std::string floatSubFormat("\x03\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71",
+                                 16);
+
+// A WAVE_FORMAT_EXTENSIBLE format chunk: the 16 bytes, the extra size (22),
+// valid bits, channel mask and sub-format.
+inline std::string ExtensibleBody(int channels, uint32_t rate, int bits, int validBits,
+                                  const std::string& subFormat = kPcmSubFormat) {
+    std::string body = FormatBody(0xFFFE, channels, rate, bits);
+    Put16(&body, 22);
+    Put16(&body, static_cast<uint32_t>(validBits));
+    Put32(&body, channels == 1 ? 0x4 : 0x3);  // front centre; front left and right
+    return body + subFormat;
+}
+
 // RIFF/WAVE bytes; riffSize -1 writes the real size.
 inline std::string Riff(const std::vector<Chunk>& chunks, int64_t riffSize = -1,
                         const std::string& form = "WAVE") {
@@ -102,14 +119,16 @@ protected:
         platform::HoldAudioThread(true);
         // The mix holds only the buffers: no music from an earlier test.
         platform::SetMusicRenderer(nullptr);
-        ASSERT_EQ(voSound::Init(), 1);
-        voSound::ClearTable();
+        // Named first: a failed set-up still tears down only this folder,
+        // never the program's folder itself.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const size_t hash =
             std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name());
         char name[16];
         std::snprintf(name, sizeof name, "s%08x", static_cast<unsigned>(hash));
         folder = name;
+        ASSERT_EQ(voSound::Init(), 1);
+        voSound::ClearTable();
         std::filesystem::remove_all(Absolute(""));
         std::filesystem::create_directories(Absolute(""));
         platform::SetBoxCapture(&boxes);

@@ -129,6 +129,10 @@ TEST(MidiFile, OnlyWellFormedFilesPass) {
         {"no tracks", Header(0), false},
         {"fewer tracks than announced", Header(2) + track, false},
         {"division 0", Header(1, 0) + track, false},
+        {"25 SMPTE frames of 40 ticks", Header(1, 0xE728) + track, true},
+        {"29.97 SMPTE frames of 1 tick", Header(1, 0xE301) + track, true},
+        {"23 SMPTE frames", Header(1, 0xE928) + track, false},
+        {"SMPTE frames of no ticks", Header(1, 0xE800) + track, false},
         {"track size beyond the file", Header() + "MTrk" + Big32(100) + noteTrack, false},
         {"track size of 4 GiB", Header() + "MTrk" + Big32(0xFFFFFFFF) + noteTrack, false},
         {"event cut short", Header() + Chunk("MTrk", std::string("\x00\x90\x3c", 3)), false},
@@ -150,6 +154,70 @@ TEST(MidiFile, OnlyWellFormedFilesPass) {
             platform::ValidMidi(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
             c.valid)
             << c.what;
+    }
+}
+
+namespace {
+
+std::string Copy(const std::string& file) {
+    const std::vector<uint8_t> copy =
+        platform::SequencerCopy(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    return {copy.begin(), copy.end()};
+}
+
+std::string Tempo(uint32_t microseconds) {
+    return std::string("\x00\xff\x51\x03", 4) + static_cast<char>(microseconds >> 16) +
+           static_cast<char>(microseconds >> 8) + static_cast<char>(microseconds);
+}
+
+}  // namespace
+
+// The sequencer reads a header of 6 bytes and the tracks it announces, and
+// only divisions in ticks a quarter note.
+TEST(MidiFile, TheSequencerGetsHeaderAndTracksOnly) {
+    const std::string track = Chunk("MTrk", noteTrack);
+    const std::string second = Chunk("MTrk", std::string("\x00\xff\x2f\x00", 4));
+    // A tempo change inside a track, running status across it.
+    const std::string tempoInside = std::string("\x00\x90\x3c\x64", 4) + Tempo(250000) +
+                                    std::string("\x10\x3c\x00", 3) +
+                                    std::string("\x00\xff\x2f\x00", 4);
+    const std::string eightByteHeader = Chunk("MThd", std::string{0, 1, 0, 2, 0, 96, 0x55, 0x55});
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string copy;
+    } cases[] = {
+        {"a plain file", shortPiece, shortPiece},
+        {"unknown chunks between, before and after the tracks",
+         Header(2) + Chunk("XFIH", "abc") + track + Chunk("XFIH", "") + second + Chunk("junk", "z"),
+         Header(2) + track + second},
+        {"more tracks than announced", Header(1) + track + second, Header(1) + track},
+        {"a header of 8 bytes", eightByteHeader + track + second,
+         Chunk("MThd", std::string{0, 1, 0, 2, 0, 96}) + track + second},
+        {"25 frames of 40 ticks: 1000 ticks a second", Header(2, 0xE728) + track + second,
+         Header(2, 1000) + Chunk("MTrk", Tempo(1000000) + noteTrack) + second},
+        {"24 frames of 1 tick", Header(1, 0xE801) + track,
+         Header(1, 24) + Chunk("MTrk", Tempo(1000000) + noteTrack)},
+        {"30 frames of 80 ticks", Header(1, 0xE250) + track,
+         Header(1, 2400) + Chunk("MTrk", Tempo(1000000) + noteTrack)},
+        {"29.97 frames of 100 ticks", Header(1, 0xE364) + track,
+         Header(1, 3000) + Chunk("MTrk", Tempo(1001000) + noteTrack)},
+        {"tempo events of an SMPTE file become text",
+         Header(2, 0xE728) + second + Chunk("MTrk", tempoInside),
+         Header(2, 1000) + Chunk("MTrk", Tempo(1000000) + second.substr(8)) +
+             Chunk("MTrk", tempoInside.substr(0, 6) + "\x01" + tempoInside.substr(7))},
+        {"tempo events of a quarter-note file stay", Header(1) + Chunk("MTrk", tempoInside),
+         Header(1) + Chunk("MTrk", tempoInside)},
+        {"not valid", Header(2) + track, ""},
+        {"SMPTE of 23 frames", Header(1, 0xE928) + track, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Copy(c.file), c.copy) << c.what;
+        if (!c.copy.empty()) {
+            EXPECT_TRUE(
+                platform::ValidMidi(reinterpret_cast<const uint8_t*>(c.copy.data()), c.copy.size()))
+                << c.what;
+        }
     }
 }
 
@@ -225,6 +293,43 @@ TEST_F(Midi, APiecePlaysToItsEndAndNotifiesOnce) {
     ASSERT_EQ(MciSendString("stop midi", nullptr, 0), 0u);
     Render(0.5);
     EXPECT_EQ(Notifications(), 0);
+}
+
+// Pieces FluidSynth cannot read as they are play for as long as their
+// events last, and notify once at their end.
+TEST_F(Midi, SmpteAndUnknownChunkPiecesPlayToTheirEnd) {
+    // Middle C held for `ticks`, then the end of the track.
+    const auto note = [](uint32_t ticks) {
+        return std::string("\x00\x90\x3c\x64", 4) + static_cast<char>(0x80 | ticks >> 7) +
+               static_cast<char>(ticks & 0x7F) + std::string("\x80\x3c\x00\x00\xff\x2f\x00", 7);
+    };
+    const std::string quarter = Chunk("MTrk", noteTrack);  // a quarter of a second
+    struct Case {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        // Half a second each.
+        {"24 frames of 10 ticks", Header(1, 0xE80A) + Chunk("MTrk", note(120))},
+        {"25 frames of 40 ticks, a tempo event that does not count",
+         Header(1, 0xE728) + Chunk("MTrk", Tempo(2000000) + note(500))},
+        {"29.97 frames of 4 ticks", Header(1, 0xE304) + Chunk("MTrk", note(60))},
+        {"30 frames of 80 ticks, a shorter track first",
+         Header(2, 0xE250) + quarter + Chunk("MTrk", note(1200))},
+        {"an unknown chunk before the longer track",
+         Header(2) + quarter + Chunk("XFIH", "abc") + Chunk("MTrk", note(480))},
+    };
+    for (const Case& c : cases) {
+        Write("piece.mid", c.file);
+        ASSERT_EQ(MciSendString(Open("piece.mid").c_str(), nullptr, 0), 0u) << c.what;
+        ASSERT_EQ(MciSendString("play midi notify", nullptr, 0), 0u);
+        Render(0.4);
+        EXPECT_EQ(Status(), "playing") << c.what;
+        EXPECT_EQ(Notifications(), 0) << c.what;
+        Render(0.2);
+        EXPECT_EQ(Status(), "stopped") << c.what;
+        EXPECT_EQ(Notifications(), 1) << c.what;
+        ASSERT_EQ(MciSendString("close midi", nullptr, 0), 0u);
+    }
 }
 
 TEST_F(Midi, EnginePlaysRepeatsAndCloses) {

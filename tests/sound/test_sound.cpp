@@ -12,21 +12,21 @@ using namespace soundtest;
 
 namespace {
 
-constexpr char tooManyMixes[] =  // ミックス数が多過ぎます
+constexpr char kTooManyMixes[] =  // ミックス数が多過ぎます
     "\x83\x7e\x83\x62\x83\x4e\x83\x58\x90\x94\x82\xaa\x91\xbd\x89\xdf\x82\xac\x82\xdc\x82\xb7";
-constexpr char tooManyObjects[] =  // オブジェクト数が多過ぎます
+constexpr char kTooManyObjects[] =  // オブジェクト数が多過ぎます
     "\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4e\x83\x67\x90\x94\x82\xaa\x91\xbd\x89\xdf\x82\xac"
     "\x82\xdc\x82\xb7";
-constexpr char notFound[] =  // WAVEリソースが見つかりません
+constexpr char kNotFound[] =  // WAVEリソースが見つかりません
     "WAVE\x83\x8a\x83\x5c\x81\x5b\x83\x58\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9"
     "\x82\xf1";
-constexpr char cannotCreate[] =  // サウンドバッファが生成できません
+constexpr char kCannotCreate[] =  // サウンドバッファが生成できません
     "\x83\x54\x83\x45\x83\x93\x83\x68\x83\x6f\x83\x62\x83\x74\x83\x40\x82\xaa\x90\xb6\x90\xac"
     "\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
-constexpr char nameTooLong[] =  // ファイル名またはリソース名が長すぎます
+constexpr char kNameTooLong[] =  // ファイル名またはリソース名が長すぎます
     "\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xdc\x82\xbd\x82\xcd\x83\x8a\x83\x5c\x81\x5b"
     "\x83\x58\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7";
-constexpr char cannotChangeFormat[] =  // 再生フォーマットを変更できません
+constexpr char kCannotChangeFormat[] =  // 再生フォーマットを変更できません
     "\x8d\xc4\x90\xb6\x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62\x83\x67\x82\xf0\x95\xcf\x8d\x58"
     "\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
 
@@ -73,7 +73,7 @@ TEST_F(Sound, MixArgumentGivesBuffersAndEcho) {
     EXPECT_EQ(boxes.count, 0);
     for (int mix : {11, -11, 1000}) {
         EXPECT_EQ(voSound::LoadObject(Name("a.wav").c_str(), mix), -1);
-        EXPECT_EQ(boxes.text, Box("voSound::LoadObject", tooManyMixes));
+        EXPECT_EQ(boxes.text, Box("voSound::LoadObject", kTooManyMixes));
     }
     EXPECT_EQ(InUse(), 0);
 }
@@ -128,7 +128,7 @@ TEST_F(Sound, SlotsAreTakenLowestFirstUpToSeventy) {
     Write("a.wav", Wave(1, 8, 8000, 8));
     for (int i = 0; i < 70; ++i) ASSERT_EQ(voSound::LoadObject(Name("a.wav").c_str(), 1), i);
     EXPECT_EQ(voSound::LoadObject(Name("a.wav").c_str(), 1), -1);
-    EXPECT_EQ(boxes.text, Box("voSound::LoadObject", tooManyObjects));
+    EXPECT_EQ(boxes.text, Box("voSound::LoadObject", kTooManyObjects));
     voSound::ReleaseObject(5);
     EXPECT_EQ(Object(5).inUse, 0);
     EXPECT_EQ(Object(5).name[0], '\0');
@@ -151,7 +151,7 @@ TEST_F(Sound, NamesUpToThirtyBytesAreKept) {
     ASSERT_EQ(id, 0);
     EXPECT_EQ(std::string(Object(id).name), Name(file20));
     EXPECT_EQ(voSound::LoadObject(Name(file21).c_str(), 1), -1);
-    EXPECT_EQ(boxes.text, Box("voSound::LoadObject", nameTooLong));
+    EXPECT_EQ(boxes.text, Box("voSound::LoadObject", kNameTooLong));
     EXPECT_EQ(InUse(), 1);  // nothing left behind
 }
 
@@ -162,7 +162,7 @@ TEST_F(Sound, UnreadableAndUnplayableFilesAreRefused) {
     struct Case {
         const char* file;
         const char* message;
-    } cases[] = {{"none.wav", notFound}, {"short.wav", notFound}, {"adpcm.wav", cannotCreate}};
+    } cases[] = {{"none.wav", kNotFound}, {"short.wav", kNotFound}, {"adpcm.wav", kCannotCreate}};
     for (const Case& c : cases) {
         boxes.count = 0;
         EXPECT_EQ(voSound::LoadObject(Name(c.file).c_str(), 3), -1) << c.file;
@@ -170,6 +170,32 @@ TEST_F(Sound, UnreadableAndUnplayableFilesAreRefused) {
         EXPECT_EQ(boxes.text, Box("voSound::LoadObject", c.message)) << c.file;
     }
     EXPECT_EQ(InUse(), 0);
+}
+
+// Extensible PCM sounds as other tools write them play as plain PCM does.
+TEST_F(Sound, ExtensiblePcmFilesLoadAndPlay) {
+    Write("plain.wav", Wave(2, 16, 22050, 50));
+    Write("extensible.wav",
+          Riff({{"fmt ", ExtensibleBody(2, 22050, 16, 16)}, {"data", Samples(2, 16, 50)}}));
+    Write("float.wav", Riff({{"fmt ", ExtensibleBody(2, 22050, 16, 16, floatSubFormat)},
+                             {"data", Samples(2, 16, 50)}}));
+    const int plain = voSound::LoadObject(Name("plain.wav").c_str(), 1);
+    const int extensible = voSound::LoadObject(Name("extensible.wav").c_str(), 1);
+    ASSERT_EQ(plain, 0);
+    ASSERT_EQ(extensible, 1);
+    EXPECT_EQ(Object(extensible).baseFrequency, 22050u);
+    EXPECT_EQ(platform::SoundBufferBytes(Object(extensible).buffer[0]), 200u);
+    voSound::Play(plain, 0);
+    const std::vector<int16_t> plainOut = Mix(40);
+    voSound::Stop(plain, 0);
+    voSound::Play(extensible, 0);
+    const std::vector<int16_t> extensibleOut = Mix(40);
+    EXPECT_EQ(extensibleOut, plainOut);
+    EXPECT_NE(extensibleOut[2 * 20], 0);
+    EXPECT_EQ(boxes.count, 0);
+
+    EXPECT_EQ(voSound::LoadObject(Name("float.wav").c_str(), 1), -1);
+    EXPECT_EQ(boxes.text, Box("voSound::LoadObject", kCannotCreate));
 }
 
 TEST_F(Sound, ReloadsKeepIdsAndSettings) {
@@ -210,7 +236,7 @@ TEST_F(Sound, ReloadsKeepIdsAndSettings) {
     EXPECT_EQ(boxes.count, 0);
 
     EXPECT_EQ(voSound::SelectFormat(3, 44, 16), 0);
-    EXPECT_EQ(boxes.text, Box("voSound::SelectFormat", cannotChangeFormat));
+    EXPECT_EQ(boxes.text, Box("voSound::SelectFormat", kCannotChangeFormat));
     EXPECT_EQ(voSound::primaryFormat.samplesPerSec, 32000u);
     EXPECT_NE(Object(b).buffer[2], nullptr);  // reloaded with the old format
     EXPECT_EQ(platform::SoundFrequency(Object(b).buffer[2]), 12025u);

@@ -10,13 +10,13 @@ using namespace soundtest;
 
 namespace {
 
-constexpr char packNotSet[] =  // パックファイル名が指定されていません
+constexpr char kPackNotSet[] =  // パックファイル名が指定されていません
     "\x83\x70\x83\x62\x83\x4e\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xaa\x8e\x77\x92\xe8"
     "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
-constexpr char cannotRead[] =  // WAVEファイルを読み込めません
+constexpr char kCannotRead[] =  // WAVEファイルを読み込めません
     "WAVE\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9"
     "\x82\xf1";
-constexpr char nameTooLong[] =  // ファイル名が長すぎます
+constexpr char kNameTooLong[] =  // ファイル名が長すぎます
     "\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7";
 
 // The 18-byte format record of a PCM format, with extra bytes when asked.
@@ -124,6 +124,25 @@ TEST_F(SoundPack, ConvertPacksAFolderUnderUpperCaseNames) {
     EXPECT_EQ(boxes.count, 0);
 }
 
+// An extensible PCM file keeps its whole format record in the pack and
+// loads from it as plain PCM.
+TEST_F(SoundPack, ExtensiblePcmEntriesLoad) {
+    const std::string format = ExtensibleBody(1, 11025, 16, 16);
+    Write("X.WAV", Riff({{"fmt ", format}, {"data", Samples(1, 16, 30)}}));
+    voSound::AppendWave(Name("pack.dat").c_str(), Name("X.WAV").c_str());
+    std::vector<ParsedEntry> entries = Entries(Read("pack.dat"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].formatSize, 40u);
+    EXPECT_EQ(Read("pack.dat").substr(4 + 6 + 4, 40), format);
+
+    UsePack("pack.dat");
+    const int id = voSound::LoadPack("x.wav", 1);
+    ASSERT_EQ(id, 0);
+    EXPECT_EQ(Object(id).baseFrequency, 11025u);
+    EXPECT_TRUE(Same(BufferBytes(Object(id).buffer[0], 0, 60), Samples(1, 16, 30)));
+    EXPECT_EQ(boxes.count, 0);
+}
+
 TEST_F(SoundPack, AnUnreadableFileGivesAnEmptyEntry) {
     Write("broken.wav", "RIFF....");
     voSound::AppendWave(Name("pack.dat").c_str(), Name("broken.wav").c_str());
@@ -137,7 +156,7 @@ TEST_F(SoundPack, AnUnreadableFileGivesAnEmptyEntry) {
 
     UsePack("pack.dat");
     EXPECT_EQ(voSound::LoadPack("broken.wav", 1), -1);
-    EXPECT_EQ(boxes.text, std::string("voSound::LoadPack : ") + cannotRead);
+    EXPECT_EQ(boxes.text, std::string("voSound::LoadPack : ") + kCannotRead);
 }
 
 TEST_F(SoundPack, EntriesAreFoundPastExtraFormatBytes) {
@@ -191,7 +210,7 @@ TEST_F(SoundPack, MissingPacksAndDamagedEntriesAreRefused) {
         EXPECT_EQ(voSound::LoadPack(c.entry, 1), -1) << c.what;
         EXPECT_EQ(voSound::LoadStream(c.entry, 0), -1) << c.what;
         EXPECT_EQ(boxes.count, 2) << c.what;
-        EXPECT_EQ(boxes.text, std::string("voSound::LoadStream : ") + cannotRead) << c.what;
+        EXPECT_EQ(boxes.text, std::string("voSound::LoadStream : ") + kCannotRead) << c.what;
     }
     Write("pack.dat", good);
     EXPECT_EQ(voSound::LoadPack("good.wav", 1), 0);
@@ -201,16 +220,16 @@ TEST_F(SoundPack, MissingPacksAndDamagedEntriesAreRefused) {
         std::strcpy(voSound::soundPackPath,
                     path.empty() ? "" : (std::string(voSystem::ModuleFolder(0)) + path).c_str());
         EXPECT_EQ(voSound::LoadPack("good.wav", 1), -1) << path;
-        EXPECT_EQ(boxes.text, std::string("voSound::LoadPack : ") + packNotSet) << path;
+        EXPECT_EQ(boxes.text, std::string("voSound::LoadPack : ") + kPackNotSet) << path;
     }
     voSound::SetPackFile(std::string(300, 'p').c_str());  // longer than a pack path holds
     EXPECT_EQ(voSound::LoadStream("good.wav", 0), -1);
-    EXPECT_EQ(boxes.text, std::string("voSound::LoadStream : ") + packNotSet);
+    EXPECT_EQ(boxes.text, std::string("voSound::LoadStream : ") + kPackNotSet);
 
     EXPECT_EQ(voSound::LoadPack(std::string(31, 'a').c_str(), 1), -1);
-    EXPECT_EQ(boxes.text, std::string("voSound::LoadPack : ") + nameTooLong);
+    EXPECT_EQ(boxes.text, std::string("voSound::LoadPack : ") + kNameTooLong);
     EXPECT_EQ(voSound::LoadStream(std::string(31, 'a').c_str(), 0), -1);
-    EXPECT_EQ(boxes.text, std::string("voSound::LoadStream : ") + nameTooLong);
+    EXPECT_EQ(boxes.text, std::string("voSound::LoadStream : ") + kNameTooLong);
 }
 
 TEST_F(SoundPack, ShortSoundsAreNotStreamed) {
@@ -371,7 +390,7 @@ TEST_F(SoundPack, AStreamWhosePackFailsIsReportedOnceAndStopped) {
     std::filesystem::remove(Absolute("pack.dat"));
     EXPECT_EQ(voSound::Streaming(), 0);
     EXPECT_EQ(boxes.count, 1);
-    EXPECT_EQ(boxes.text, std::string("voSound::Streaming : ") + packNotSet);
+    EXPECT_EQ(boxes.text, std::string("voSound::Streaming : ") + kPackNotSet);
     EXPECT_EQ(platform::SoundStatus(ring), 0u);
     EXPECT_EQ(voSound::Streaming(), 1);
     EXPECT_EQ(boxes.count, 1);

@@ -1,4 +1,6 @@
 // The RIFF reader: good files of every playable format, and damaged ones.
+#include <cstdlib>
+
 #include "sound/wave_file.h"
 #include "sound_fixture.h"
 
@@ -103,6 +105,86 @@ TEST(WaveFile, DamagedFilesAreRefusedOrClamped) {
             EXPECT_EQ(wave.samples.size(), c.sampleBytes) << c.what;
         }
     }
+}
+
+// WAVE_FORMAT_EXTENSIBLE with the PCM sub-format plays under the limits of
+// format tag 1; its record is kept whole, as packs store it.
+TEST(WaveFile, ExtensiblePcmReadsAsPcm) {
+    const std::string stereo = Samples(2, 16, 10);  // 40 bytes
+    struct Case {
+        const char* what;
+        std::string format;
+        WaveResult result;
+    } cases[] = {
+        {"16-bit stereo", ExtensibleBody(2, 44100, 16, 16), WaveResult::ok},
+        {"8-bit mono", ExtensibleBody(1, 11025, 8, 8), WaveResult::ok},
+        {"12 valid bits of 16", ExtensibleBody(2, 22050, 16, 12), WaveResult::ok},
+        {"100000 Hz", ExtensibleBody(1, 100000, 16, 16), WaveResult::ok},
+        {"float sub-format", ExtensibleBody(1, 22050, 32, 32, floatSubFormat),
+         WaveResult::unsupported},
+        {"float sub-format of 16 bits", ExtensibleBody(2, 22050, 16, 16, floatSubFormat),
+         WaveResult::unsupported},
+        {"24 bits", ExtensibleBody(1, 22050, 24, 24), WaveResult::unsupported},
+        {"three channels", ExtensibleBody(3, 22050, 16, 16), WaveResult::unsupported},
+        {"99 Hz", ExtensibleBody(2, 99, 16, 16), WaveResult::unsupported},
+        {"no valid bits", ExtensibleBody(2, 22050, 16, 0), WaveResult::unsupported},
+        {"more valid bits than stored", ExtensibleBody(2, 22050, 16, 17), WaveResult::unsupported},
+        {"extra size of 20",
+         [] {
+             std::string body = ExtensibleBody(2, 22050, 16, 16);
+             body[16] = 20;
+             return body.substr(0, 38);
+         }(),
+         WaveResult::unsupported},
+        {"extra bytes beyond the chunk", ExtensibleBody(2, 22050, 16, 16).substr(0, 30),
+         WaveResult::unreadable},
+    };
+    for (const Case& c : cases) {
+        WaveData wave;
+        ASSERT_EQ(Parse(Riff({{"fmt ", c.format}, {"data", stereo}}), &wave), c.result) << c.what;
+        if (c.result != WaveResult::ok) continue;
+        EXPECT_EQ(std::string(wave.format.begin(), wave.format.end()), c.format) << c.what;
+        platform::WaveFormat format;
+        ASSERT_TRUE(voSound::DecodeFormat(wave.format, &format));
+        EXPECT_EQ(format.formatTag, 1) << c.what;
+        EXPECT_TRUE(voSound::FormatPlayable(format)) << c.what;
+        EXPECT_EQ(std::string(wave.samples.begin(), wave.samples.end()), stereo) << c.what;
+    }
+}
+
+// libsndfile writes plain PCM as WAVE_FORMAT_EXTENSIBLE in its WAVEX files:
+// the samples read back as the plain file's.
+TEST(WaveFile, LibsndfileExtensibleFilesGiveTheSameSamples) {
+    const std::string folder = "wavefile_libsndfile";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        int channels, bits;
+        uint32_t rate;
+        const char* encoding;
+    } cases[] = {{2, 16, 44100, "-pcm16"}, {1, 16, 22050, "-pcm16"}, {1, 8, 11025, "-pcmu8"}};
+    for (const Case& c : cases) {
+        const std::string plain = folder + "/plain.wav";
+        const std::string extensible = folder + "/extensible.wavex";
+        std::ofstream(plain, std::ios::binary) << Wave(c.channels, c.bits, c.rate, 300);
+        const std::string command =
+            std::string("sndfile-convert ") + c.encoding + " " + plain + " " + extensible;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(extensible, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_GE(bytes.size(), 22u);
+        ASSERT_EQ(bytes.substr(20, 2), "\xfe\xff") << command << ": not extensible";
+        WaveData wave;
+        ASSERT_EQ(Parse(bytes, &wave), WaveResult::ok) << command;
+        platform::WaveFormat format;
+        ASSERT_TRUE(voSound::DecodeFormat(wave.format, &format));
+        EXPECT_EQ(format.channels, c.channels);
+        EXPECT_EQ(format.bitsPerSample, c.bits);
+        EXPECT_EQ(format.samplesPerSec, c.rate);
+        EXPECT_EQ(std::string(wave.samples.begin(), wave.samples.end()),
+                  Samples(c.channels, c.bits, 300))
+            << command;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WaveFile, ReadsAFileThroughTheEnginePath) {

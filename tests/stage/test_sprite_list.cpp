@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "fixtures/stage_fixture.h"
 #include "stage/sprite_list.h"
+#include "stage/world_fixture.h"
 
-TEST_F(StageTest, EqualDepthsKeepTheOrderTheSelectionSortLeaves) {
+TEST_F(WorldTest, EqualDepthsKeepTheOrderTheSelectionSortLeaves) {
     AddSprite(kSpriteEnemyA, 0, 0, 5, 0, 0);  // entry 0
     AddSprite(kSpriteEnemyB, 1, 0, 5, 0, 0);  // entry 1
     AddSprite(kSpriteEnemyC, 2, 0, 3, 0, 0);  // entry 2
@@ -15,7 +15,7 @@ TEST_F(StageTest, EqualDepthsKeepTheOrderTheSelectionSortLeaves) {
     EXPECT_EQ(spriteList[3].kind, kSpriteFree);
 }
 
-TEST_F(StageTest, TheHeroAndThePartyAlwaysFindAPlace) {
+TEST_F(WorldTest, TheHeroAndThePartyAlwaysFindAPlace) {
     for (int k = 0; k < 200; ++k) AddSprite(kSpriteEnemyA, 0, 0, k, 0, 0);
     EXPECT_EQ(spriteList[kSpriteListSize - kSpriteReserve - 1].kind, kSpriteEnemyA);
     EXPECT_EQ(spriteList[kSpriteListSize - kSpriteReserve].kind, kSpriteFree);

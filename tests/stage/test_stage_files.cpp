@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/stage_fixture.h"
 #include "stage/stage_files.h"
+#include "stage/world_fixture.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(ReadNumberFile, MissingFileLeavesTheCellsAlone) {
     EXPECT_EQ(cells, std::vector<int>(3, 0));
 }
 
-TEST_F(StageTest, TerrainOutsideTheMapIsWhatTheCallerSays) {
+TEST_F(WorldTest, TerrainOutsideTheMapIsWhatTheCallerSays) {
     terrainLayer[0][0] = 0;
     terrainLayer[215][287] = 5;
     EXPECT_FALSE(TerrainBlocked(0, 0, true));
@@ -70,4 +70,28 @@ TEST_F(StageTest, TerrainOutsideTheMapIsWhatTheCallerSays) {
         EXPECT_EQ(TerrainBlocked(2304, 10, outside), outside);
         EXPECT_EQ(TerrainBlocked(10, 1728, outside), outside);
     }
+}
+
+TEST_F(WorldTest, TheWorldsResetsGiveBackTheStartState) {
+    tileLayer[3][4] = 7;
+    terrainLayer[215][287] = 1;
+    placementLayer[100][200] = 5;
+    stageData[2] = 2;
+    pi_x = 2;
+    scrollY = 576;
+    scrollVelX = 768;
+    mapChipSheet = 3;
+    backgroundScreens[2][1] = 9;
+    AddSprite(kSpriteHero, 1, 2, 3, 0, 0);
+    ResetWorld();
+    EXPECT_EQ(tileLayer[3][4], 0);
+    EXPECT_EQ(terrainLayer[215][287], 0);
+    EXPECT_EQ(placementLayer[100][200], 0);
+    EXPECT_EQ(stageData[2], 0);
+    EXPECT_EQ(pi_x, 0);
+    EXPECT_EQ(scrollY, 0);
+    EXPECT_EQ(scrollVelX, 0);
+    EXPECT_EQ(mapChipSheet, 0);
+    EXPECT_EQ(backgroundScreens[2][1], 0);
+    EXPECT_EQ(spriteList[0].kind, kSpriteFree);
 }

@@ -147,7 +147,7 @@ TEST(FrameClock, WaitNumbersOutOfRangeShowTheErrorBox) {
     // ウェイトNoが範囲外です
     const std::string message =
         "\x83\x45\x83\x46\x83\x43\x83\x67No\x82\xaa\x94\xcd\x88\xcd\x8a\x4f\x82\xc5\x82\xb7";
-    uint32_t saved[voSystem::waitCount + 1];
+    uint32_t saved[voSystem::kWaitCount + 1];
     std::copy(std::begin(voSystem::waitDeadline), std::end(voSystem::waitDeadline), saved);
     for (int n : {0, 11, -1}) {
         voSystem::errorFlag = 0;
