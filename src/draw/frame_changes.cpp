@@ -11,6 +11,10 @@ namespace {
 using Block = uint64_t __attribute__((vector_size(16)));
 constexpr int kBlockBytes = 16;
 constexpr int kBlocksAtOnce = 4;  // one tile row of 5-6-5 pixels
+// Three quarters of the tiles changed count as everything; then so many
+// pictures are taken whole before comparing again.
+constexpr int kMostlyChangedQuarters = 3;
+constexpr int kWholeFramesAfterFullChange = 8;
 
 // Whether two tile rows differ: four blocks at a time while they last, then
 // single blocks, then bytes.
@@ -44,6 +48,7 @@ bool FrameChanges::SameShape(int width, int height, int bytesPerPixel) const {
 void FrameChanges::TakeWhole(const uint8_t* pixels, int pitch, int width, int height,
                              int bytesPerPixel) {
     areas.clear();
+    if (wholeFramesLeft > 0) --wholeFramesLeft;
     const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
     if (!SameShape(width, height, bytesPerPixel)) {
         copy.assign(rowBytes * height, 0);
@@ -58,9 +63,20 @@ void FrameChanges::TakeWhole(const uint8_t* pixels, int pitch, int width, int he
     }
 }
 
+void FrameChanges::PassWhole(const uint8_t* pixels, int pitch, int width, int height,
+                             int bytesPerPixel) {
+    if (wholeFramesLeft > 1) {
+        --wholeFramesLeft;
+        areas.clear();
+        return;
+    }
+    TakeWhole(pixels, pitch, width, height, bytesPerPixel);
+}
+
 void FrameChanges::Forget() {
     copy.clear();
     areas.clear();
+    wholeFramesLeft = 0;
 }
 
 // A run of changed tiles grows the area above it when that has the same
@@ -94,6 +110,8 @@ bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int heig
     const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
     const int columns = static_cast<int>(tileChanged.size());
     const int tileBytes = kChangeTileWidth * bytesPerPixel;
+    int changedTiles = 0;
+    int tiles = 0;
     for (int band = 0; band * kChangeTileHeight < height; ++band) {
         const int top = band * kChangeTileHeight;
         const int bottom = std::min(top + kChangeTileHeight, height);
@@ -114,6 +132,8 @@ bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int heig
                 }
             }
         }
+        tiles += columns;
+        for (uint8_t changed : tileChanged) changedTiles += changed;
         openHere.clear();
         size_t above = 0;
         for (int c = 0; c < columns;) {
@@ -127,6 +147,9 @@ bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int heig
             c = end;
         }
         openAbove.swap(openHere);
+    }
+    if (changedTiles * 4 >= tiles * kMostlyChangedQuarters) {
+        wholeFramesLeft = kWholeFramesAfterFullChange;
     }
     return true;
 }
