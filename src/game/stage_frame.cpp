@@ -89,6 +89,7 @@ void ResetStage() {
 void LoadStageAssets() {
     ResetStage();
     voDraw::Screen(800, 600, kVideoMemory);
+    PrepareStageMusic();
     mapChipSheet = Load("BMP\\m_cp.bmp");
     for (auto& column : backgroundScreens) {
         for (int& screen : column)
