@@ -88,8 +88,9 @@ void ResetStage() {
 
 void LoadStageAssets() {
     ResetStage();
-    voDraw::Screen(800, 600, kVideoMemory);
+    // The soundfont is read meanwhile: it needs no display and no device.
     PrepareStageMusic();
+    voDraw::Screen(800, 600, kVideoMemory);
     mapChipSheet = Load("BMP\\m_cp.bmp");
     for (auto& column : backgroundScreens) {
         for (int& screen : column)
