@@ -1,6 +1,9 @@
 // Picture packs through voDraw::LoadPack and voDraw::SwapPack: the pack is
-// walked entry by entry to the wanted name, its pixels decoded into a sprite.
+// walked entry by entry to the wanted name, its pixels decoded into a sprite;
+// and through the pack tool's readers, ListPack and ExtractPicture.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "draw/display.h"
 #include "draw/pack.h"
@@ -62,6 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Accepted();
         if (voDraw::SwapPack("A.bmp", id, 1) == id) CheckLoaded(id);
         voDraw::ReleaseObject(id);
+    }
+    // The tool's listing holds every entry a load can find.
+    std::vector<voDraw::PackPicture> pictures;
+    voDraw::ListPack(name.c_str(), &pictures);
+    const std::string out = name.substr(0, name.size() - std::strlen("p.pak")) + "out.bmp";
+    const voDraw::PackStatus extracted = voDraw::ExtractPicture(name.c_str(), "c.bmp", out.c_str());
+    if (id != 0) {
+        bool listed = false;
+        for (const voDraw::PackPicture& p : pictures) listed = listed || p.name == "C.BMP";
+        if (!listed) fuzz::Fail("a picture LoadPack finds is missing from the listing");
+        if (extracted != voDraw::PackStatus::ok && extracted != voDraw::PackStatus::notWritten) {
+            fuzz::Fail("a picture LoadPack finds cannot be extracted");
+        }
     }
     fuzz::FreeFailedSprites();
     return 0;

@@ -1,7 +1,11 @@
 // Sound packs through voSound::LoadPack, LoadStream, Streaming and
 // ResetStream: an entry loaded whole, and a long one streamed through its
 // ring buffer, played at a thousand times its rate so that a few thousand
-// mixed frames make it refill, wrap and loop.
+// mixed frames make it refill, wrap and loop; and through the pack tool's
+// readers, ListPack and ReadPackEntry.
+#include <string>
+#include <vector>
+
 #include "fuzz/fuzz.h"
 #include "fuzz/sound_seeds.h"
 #include "platform/audio.h"
@@ -79,6 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Mix(900);
         voSound::ResetStream(stream);
         Mix(300);
+    }
+    // The tool reads whole every entry LoadPack plays.
+    std::vector<voSound::PackSound> sounds;
+    voSound::ListPack(name.c_str(), &sounds);
+    voSound::WaveData wave;
+    const voSound::PackStatus read = voSound::ReadPackEntry(name.c_str(), "short.wav", &wave);
+    if (whole >= 0 && read != voSound::PackStatus::ok) {
+        fuzz::Fail("an entry LoadPack plays cannot be read whole");
     }
     voSound::ClearTable();
     return 0;

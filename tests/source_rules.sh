@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The include rules of the source tree:
 # - only src/platform/*.cpp may include the platform's libraries and POSIX
-#   headers; the engine, the tools and the platform's own headers may not;
+#   headers; the engine, the tools, the demos and the platform's own headers
+#   may not;
 # - the folders depend one way: the engine (platform, system, draw, sound,
 #   text) includes nothing of the game (stage, actors, game), the world in
 #   stage nothing of actors or game, the actors nothing of game;
@@ -16,7 +17,7 @@ forbidden='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^>"]*|cairo[^>"
 platform_offenders() {
     local tree=$1
     {
-        find "$tree/src" "$tree/tools" \( -name '*.cpp' -o -name '*.h' \) \
+        find "$tree/src" "$tree/tools" "$tree/demos" \( -name '*.cpp' -o -name '*.h' \) \
             -not -path "$tree/src/platform/*" 2>/dev/null
         find "$tree/src/platform" -name '*.h' 2>/dev/null
     } | sort | while read -r file; do
@@ -66,14 +67,15 @@ relative_files() {
 sample=$(mktemp -d)
 trap 'rm -rf "$sample"' EXIT
 mkdir -p "$sample/src/draw" "$sample/src/platform" "$sample/src/system" "$sample/src/stage" \
-    "$sample/src/actors" "$sample/src/game" "$sample/tools"
+    "$sample/src/actors" "$sample/src/game" "$sample/tools" "$sample/demos/skeleton"
 printf '#include "draw/draw.h"\n#include <cstdio>\n' >"$sample/src/draw/ok.cpp"
 printf '  #  include <SDL.h>\n' >"$sample/src/draw/bad.cpp"
 printf '#include <sys/stat.h>\n' >"$sample/tools/bad.cpp"
+printf '#include <SDL_audio.h>\n' >"$sample/demos/skeleton/bad.h"
 printf '#include <iconv.h>\n' >"$sample/src/platform/leak.h"
 printf '#include <SDL.h>\n' >"$sample/src/platform/fine.cpp"
 found=$(platform_offenders "$sample" | relative_files "$sample")
-if [ "$found" != "src/draw/bad.cpp src/platform/leak.h tools/bad.cpp " ]; then
+if [ "$found" != "demos/skeleton/bad.h src/draw/bad.cpp src/platform/leak.h tools/bad.cpp " ]; then
     echo "the platform include check is broken: found '$found'" >&2
     exit 1
 fi

@@ -181,10 +181,10 @@ void DrawMember(cairo_t* cr, const Member& m, const Pose& p) {
     const double fx = std::sin(p.yaw), fz = std::cos(p.yaw);
     // Feet first, the body sits on them.
     for (int side : {-1, 1}) {
-        const double forward = side * p.step * 5;
+        const double forward = side * p.step * 7;
         const double x = cx + turn.X(side * kPi / 2, width * 0.5) + fx * forward;
-        const double y = kFootY - 1 + turn.Z(side * kPi / 2, 1) + fz * forward * 0.3 -
-                         (side * p.step > 0.5 ? 2 : 0);
+        const double y = kFootY - 1 + turn.Z(side * kPi / 2, 1) + fz * forward * 0.5 -
+                         (side * p.step > 0.2 ? 3 : 0);
         Part(
             cr, [&](cairo_t* c) { Ellipse(c, x, y, 4, 2.5); }, m.accent, 1);
     }
@@ -379,19 +379,26 @@ Pose CellPose(int row, int column) {
             break;
         // Walking is played back and forth (2, 3, 4, 5, 4, 3): from one foot
         // ahead to the other, highest in between.
+        // The body rocks onto the foot that carries it.
         case 2:
             p.step = 1;
+            p.bob = 1;
+            p.tilt = 0.08;
             break;
         case 3:
             p.step = 0.35;
-            p.bob = -2;
+            p.bob = -3;
+            p.tilt = 0.03;
             break;
         case 4:
             p.step = -0.35;
-            p.bob = -2;
+            p.bob = -3;
+            p.tilt = -0.03;
             break;
         case 5:
             p.step = -1;
+            p.bob = 1;
+            p.tilt = -0.08;
             break;
         case 6:  // hit: recoil away from the attacker it faces
             p.tilt = (row == 1 ? -0.35 : row == 3 ? 0.35 : 0);

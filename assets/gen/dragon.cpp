@@ -41,7 +41,7 @@ struct WingPose {
 
 constexpr WingPose kWingRest{{-104, -36}, {{-228, -22}, {-222, 46}, {-170, 104}, {-96, 128}}};
 constexpr WingPose kWingDown{{-92, 18}, {{-200, 84}, {-168, 142}, {-118, 172}, {-60, 172}}};
-constexpr WingPose kWingUp{{-52, -64}, {{-78, -66}, {-140, -64}, {-188, -28}, {-150, 44}}};
+constexpr WingPose kWingUp{{-56, -44}, {{-78, -66}, {-140, -64}, {-188, -28}, {-150, 44}}};
 
 WingPose Blend(const WingPose& a, const WingPose& b, double t) {
     WingPose w{Lerp(a.wrist, b.wrist, t), {}};
@@ -56,6 +56,8 @@ double Side(int side, double x) {
 
 constexpr Point kShoulder{234, 70};
 constexpr Point kFlank{-6, 88};
+// Where the neck leaves the body's top edge: under the resting head's neck.
+constexpr double kNeckLeft = 108, kNeckRight = 170;
 
 void DrawWing(cairo_t* cr, const WingPose& pose, int side) {
     auto at = [&](Point p) { return Point{Side(side, kShoulder.x + p.x), kShoulder.y + p.y}; };
@@ -95,6 +97,27 @@ void DrawWing(cairo_t* cr, const WingPose& pose, int side) {
         kHorn, 2);
 }
 
+// The one neck rises from the left shoulder, leaning out over the left wing,
+// and leaves the top edge where the resting head's neck leaves the screen, so
+// the two seem one neck above the window.
+void DrawNeck(cairo_t* cr) {
+    const Path neck = [](cairo_t* c) {
+        cairo_move_to(c, kNeckLeft, -4);
+        cairo_curve_to(c, kNeckLeft + 4, 44, 150, 100, 220, 124);
+        cairo_line_to(c, 300, 70);
+        cairo_curve_to(c, 250, 40, kNeckRight + 10, 34, kNeckRight, -4);
+        cairo_close_path(c);
+    };
+    Part(cr, neck, kScales, 6);
+    // Belly bands down its front, the lower ones in front.
+    for (int i = 0; i < 7; ++i) {
+        const double t = i / 7.0;
+        const double x = (kNeckLeft + kNeckRight) / 2 + 4 + 64 * t * t, y = -6 + 84 * t;
+        Part(
+            cr, [&](cairo_t* c) { RoundRect(c, x - 21, y, 40 - 6 * t, 13, 6); }, kBelly, 2);
+    }
+}
+
 void DrawBody(cairo_t* cr, const WingPose& wings) {
     // Tail, curling out at the lower right beyond the shadow.
     Part(
@@ -114,6 +137,7 @@ void DrawBody(cairo_t* cr, const WingPose& wings) {
         },
         kMembrane, 3);
     for (int side : {-1, 1}) DrawWing(cr, wings, side);
+    DrawNeck(cr);
     // Spines down the back, showing over the shoulders.
     for (int i = 0; i < 6; ++i) {
         const double x = 232 + i * 27.2, tip = 14 + std::abs(i - 2.5) * 8;
@@ -152,23 +176,6 @@ void DrawBody(cairo_t* cr, const WingPose& wings) {
             cairo_close_path(c);
         },
         kScales, 7);
-    // The neck's base, rising off the top of the picture.
-    Part(
-        cr,
-        [&](cairo_t* c) {
-            cairo_move_to(c, 252, 72);
-            cairo_curve_to(c, 258, 40, 268, 10, 272, -4);
-            cairo_line_to(c, 328, -4);
-            cairo_curve_to(c, 332, 10, 342, 40, 348, 72);
-            cairo_curve_to(c, 330, 82, 270, 82, 252, 72);
-            cairo_close_path(c);
-        },
-        kScales, 6);
-    // Belly scales down the neck: overlapping bands, the lower ones in front.
-    for (int i = 0; i < 6; ++i)
-        Part(
-            cr, [&](cairo_t* c) { RoundRect(c, 281 + i * 0.5, -4 + i * 12, 38 - i, 12, 5); },
-            kBelly, 2);
     // Chest plates, centred where the flung companions strike.
     Part(
         cr, [&](cairo_t* c) { Ellipse(c, kChestX, kChestY, 56, 42); }, kBelly, 5);

@@ -110,55 +110,62 @@ void DrawFireballs() {
     pic.Save("BMP/boss01/dragon_fireball.BMP", kCell, kCell);
 }
 
-// A flame tongue standing on (x, base), `width` wide, `height` tall, its
-// tip leaning sideways by `lean`.
-void Tongue(cairo_t* cr, double x, double base, double width, double height, double lean) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, x - width / 2, base);
-    cairo_curve_to(cr, x - width / 2, base - height * 0.45, x + lean * 0.3 - width * 0.15,
-                   base - height * 0.7, x + lean, base - height);
-    cairo_curve_to(cr, x + lean * 0.4 + width * 0.2, base - height * 0.65, x + width / 2,
-                   base - height * 0.4, x + width / 2, base);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-}
-
-// The breath: a roaring blaze that fills the circle its hit test uses, a
-// burning mass with tongues leaping up; each frame the tongues rise, fall
-// and lean differently.
+// The breath: fire poured down from the head above, a pillar that leaves the
+// cell's top edge and widens into a burst where it strikes the floor. Each
+// frame the pillar sways and the burst's tongues leap in other places.
 void DrawBreath() {
     constexpr int kCell = 350;
+    constexpr double kMiddle = 175, kFloor = 262;  // where the pillar strikes
     Picture pic(kCell * 3, kCell, Key::Black);
     cairo_t* cr = pic.cr();
     const uint32_t tones[4] = {kBrown, kTahitiGold, kGoldenFizz, kPancho};
     for (int column = 0; column < 3; ++column) {
-        const double left = kCell * column, phase = column * 2.094;
+        const double left = kCell * column + kMiddle, phase = column * 2.094;
         for (int k = 0; k < 4; ++k) {
             SetColor(cr, tones[k]);
-            const double rx = 158 - k * 34, ry = 112 - k * 24, cy = 228 + k * 10;
-            cairo_save(cr);
-            cairo_translate(cr, left + 175, cy);
-            cairo_scale(cr, rx, ry);
+            // The pillar: narrow under the mouth, flaring toward the floor.
             cairo_new_path(cr);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(cr);
-            cairo_fill(cr);
-            // Tongues across the top of the mass, tallest in the middle.
-            const int count = 9 - k * 2;
-            for (int t = 0; t < count; ++t) {
-                const double u = (t + 0.5) / count * 2 - 1;  // -1 .. 1 across
-                const double x = left + 175 + u * rx * 0.82 + 8 * std::sin(phase + t * 1.3);
-                const double base = cy - ry * std::sqrt(std::max(0.0, 1 - u * u * 0.67)) + 20;
-                const double reach = (1 - 0.55 * u * u) * (150 - k * 28);
-                const double height = reach * (0.7 + 0.3 * std::sin(phase * 1.0 + t * 2.3 + k));
-                const double width = rx * 2 / count * 1.25;
-                Tongue(cr, x, base, width, height, 14 * std::sin(phase + t * 0.9 + k * 0.5));
+            constexpr int kSteps = 24;
+            for (int side : {-1, 1}) {
+                for (int i = 0; i <= kSteps; ++i) {
+                    const int j = side < 0 ? i : kSteps - i;
+                    const double y = -4 + (kFloor + 4) * j / kSteps, u = (y + 4) / (kFloor + 4);
+                    const double half = (30 - k * 9) + u * u * (62 - k * 12) +
+                                        5 * std::sin(y / 17 + phase * 1.7 + side * 1.3 + k);
+                    const double sway = 7 * std::sin(y / 45 + phase) * (1 - u);
+                    const double x = left + sway + side * std::max(2.0, half);
+                    if (i == 0 && side < 0)
+                        cairo_move_to(cr, x, y);
+                    else
+                        cairo_line_to(cr, x, y);
+                }
             }
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            // The burst: a flattened blaze on the floor, ragged all round.
+            const double rx = 146 - k * 34, ry = 58 - k * 13, cy = kFloor + k * 6;
+            cairo_new_path(cr);
+            constexpr int kRim = 96;
+            for (int i = 0; i <= kRim; ++i) {
+                const double t = 2 * M_PI * i / kRim;
+                const double up = std::max(0.0, -std::sin(t));  // tongues leap on the top half
+                const double leap = std::pow(std::max(0.0, std::sin(7 * t - phase * 1.5 + k)), 3);
+                const double ragged = 1 + 0.1 * std::sin(9 * t + phase * 2 + k);
+                const double x = left + rx * ragged * (1 + 0.2 * up * leap) * std::cos(t);
+                const double y = cy + ry * std::sin(t) * (ragged + up * leap * 1.6);
+                if (i == 0)
+                    cairo_move_to(cr, x, y);
+                else
+                    cairo_line_to(cr, x, y);
+            }
+            cairo_close_path(cr);
+            cairo_fill(cr);
         }
-        // Embers flung up, a different place each frame.
-        for (int e = 0; e < 10; ++e) {
-            const double x = left + 40 + std::fmod(e * 83.0 + column * 47.0, 270.0);
-            const double y = 30 + std::fmod(e * 57.0 + column * 71.0, 110.0);
+        // Embers flung out of the burst, a different place each frame.
+        for (int e = 0; e < 12; ++e) {
+            const double a = M_PI + (e + 0.5) / 12 * M_PI + 0.2 * std::sin(phase + e);
+            const double d = 150 + std::fmod(e * 37.0 + column * 53.0, 50.0);
+            const double x = left + d * std::cos(a), y = kFloor - 20 + d * 0.55 * std::sin(a);
             SetColor(cr, e % 2 ? kGoldenFizz : kTahitiGold);
             cairo_new_path(cr);
             cairo_move_to(cr, x, y - 4);

@@ -326,8 +326,10 @@ void DrawBow(cairo_t* cr, const Pose& p, double cx, double cy) {
 
 void DrawShield(cairo_t* cr, const Pose& p, double cx, double cy) {
     const double fx = std::sin(p.yaw), fy = std::cos(p.yaw);
-    const double sx = cx + fx * 9, sy = cy + 1 + fy * 2;
-    const double w = 3 + 10 * std::abs(std::cos(p.yaw)), h = 12;
+    // In profile it is held out ahead, turned a little toward the viewer, so
+    // its face and boss still show.
+    const double sx = cx + fx * 11, sy = cy + 1 + fy * 2;
+    const double w = 7 + 6 * std::abs(std::cos(p.yaw)), h = 12;
     Part(
         cr,
         [&](cairo_t* c) {
@@ -357,9 +359,16 @@ void DrawShield(cairo_t* cr, const Pose& p, double cx, double cy) {
     }
 }
 
+// The shadow under an enemy's feet, drawn into its cell: the stage casts
+// shadows only for the party.
+void EnemyShadow(cairo_t* cr, double halfWidth = 15) {
+    DitherShadow(cr, 24, 44, halfWidth, 4);
+}
+
 void DrawEnemy(cairo_t* cr, const Look& look, const Pose& p) {
     const Turn turn{p.yaw};
     const double cx = 24;
+    if (p.ground >= 99) EnemyShadow(cr);  // rising, the opening draws it first
     cairo_save(cr);
     if (p.ground < 99) {
         cairo_rectangle(cr, 0, 0, kCell, p.ground);
@@ -528,8 +537,52 @@ Pose FighterSpecialPose(int column) {
     return p;
 }
 
-void DrawMound(cairo_t* cr, int column) {
+constexpr Tones kFlagstone{db32::kLightSteel, db32::kHeather, db32::kDimGray};
+constexpr Tones kPit{db32::kOpal, db32::kValhalla, db32::kValhalla};
+
+// Where a rising fighter comes up, `column` 4 to 6 widening: the imp out of a
+// heap of dirt, the spearman through a trapdoor that suits the flagstone
+// halls it mostly guards. `front` draws only the lip in front of the figure.
+void DrawOpening(cairo_t* cr, Kind kind, int column, bool front) {
     const double w = 14 + (column - 4) * 2;
+    if (kind == Kind::Spearman) {
+        const double half = w - 2;  // a hatch just wide enough for its shoulders
+        if (front) {
+            Part(
+                cr, [&](cairo_t* c) { RoundRect(c, 24 - half, 40, 2 * half, 4, 1); }, kFlagstone,
+                1);
+            return;
+        }
+        EnemyShadow(cr, w + 6);  // wider than the hatch, so it shows round it
+        // The hatch swung up behind the opening, boards and an iron band.
+        const double lift = 4 + (column - 4) * 4;
+        Part(
+            cr,
+            [&](cairo_t* c) { RoundRect(c, 24 - half + 2, 39 - lift, 2 * half - 4, lift + 2, 1); },
+            kWood, 1);
+        Flat(
+            cr,
+            [&](cairo_t* c) {
+                cairo_rectangle(c, 24 - half + 3, 39 - lift * 0.5, 2 * half - 6, 1);
+            },
+            db32::kTopaz, false);
+        Part(
+            cr, [&](cairo_t* c) { RoundRect(c, 24 - half, 37, 2 * half, 7, 1); }, kFlagstone, 1);
+        Flat(
+            cr, [&](cairo_t* c) { cairo_rectangle(c, 24 - half + 2, 38, 2 * half - 4, 4); },
+            kPit.base, false);
+        return;
+    }
+    if (front) {
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 40, kCell, kCell);
+        cairo_clip(cr);
+        Part(
+            cr, [&](cairo_t* c) { Ellipse(c, 24, 42, w, 4); }, kWood, 2);
+        cairo_restore(cr);
+        return;
+    }
+    EnemyShadow(cr, w + 5);
     Part(
         cr, [&](cairo_t* c) { Ellipse(c, 24, 42, w, 4); }, kWood, 2);
     for (int i = 0; i < 3; ++i) {
@@ -552,18 +605,10 @@ void DrawFighterSheet(const Look& look, const char* path) {
             });
     for (int column = 0; column < 7; ++column)
         InCell(pic, column, kSpecialRow, kCell, kCell, [&](cairo_t* cr) {
-            if (column >= 4) DrawMound(cr, column);
+            if (column >= 4) DrawOpening(cr, look.kind, column, false);
             DrawEnemy(cr, look, FighterSpecialPose(column));
             if (column < 4) Stars(cr, 24, 6, 10, column * 1.3);
-            if (column >= 4) {
-                cairo_save(cr);
-                cairo_rectangle(cr, 0, 40, kCell, kCell);
-                cairo_clip(cr);
-                Part(
-                    cr, [&](cairo_t* c) { Ellipse(c, 24, 42, 14 + (column - 4) * 2, 4); }, kWood,
-                    2);
-                cairo_restore(cr);
-            }
+            if (column >= 4) DrawOpening(cr, look.kind, column, true);
         });
     pic.Save(path, kCell, kCell);
 }

@@ -110,6 +110,20 @@ void BlinkCopy(Picture& picture, int fromX, int fromY, int toX, int toY, int wid
     picture.MarkDirty();
 }
 
+void DitherShadow(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    SetColor(cr, kOutline);
+    cairo_new_path(cr);
+    for (int y = int(cy - ry); y <= int(cy + ry); ++y) {
+        for (int x = int(cx - rx); x <= int(cx + rx); ++x) {
+            const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+            const double d = dx * dx + dy * dy;
+            const bool checker = (x + y) % 2 == 0, sparse = x % 2 == 0 && y % 2 == 0;
+            if (d < 0.55 ? checker : d < 1.0 && sparse) cairo_rectangle(cr, x, y, 1, 1);
+        }
+    }
+    cairo_fill(cr);
+}
+
 void Stars(cairo_t* cr, double cx, double cy, double radius, double turn) {
     for (int i = 0; i < 3; ++i) {
         const double a = turn + i * 2 * kPi / 3;

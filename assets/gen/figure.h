@@ -53,6 +53,10 @@ void InCell(Picture& picture, int column, int row, int cellWidth, int cellHeight
 // Copies a block of cells as a flat pale silhouette that keeps the outline.
 void BlinkCopy(Picture& picture, int fromX, int fromY, int toX, int toY, int width, int height);
 
+// A shadow without blending, as the stage's own: a checkerboard of the
+// outline colour in an oval, sparser toward the rim. Pixel-aligned in the cell.
+void DitherShadow(cairo_t* cr, double cx, double cy, double rx, double ry);
+
 // Small effects drawn over characters.
 void Stars(cairo_t* cr, double cx, double cy, double radius, double turn);
 void Sweat(cairo_t* cr, double x, double y);

@@ -229,6 +229,25 @@ void SaveFinished(const std::string& relativePath, int width, int height,
     }
 }
 
+void SaveIconPng(const std::string& relativePath, int width, int height,
+                 const std::vector<uint32_t>& rgb, Key key) {
+    cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    uint32_t* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(png));
+    const int stride = cairo_image_surface_get_stride(png) / 4;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = rgb[size_t(y) * width + x];
+            data[y * stride + x] = c == KeyColor(key) ? 0 : 0xff000000u | c;
+        }
+    }
+    cairo_surface_mark_dirty(png);
+    const std::string path = currentOutput.gameDir + "/" + relativePath;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const cairo_status_t status = cairo_surface_write_to_png(png, path.c_str());
+    cairo_surface_destroy(png);
+    if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path);
+}
+
 void SaveReviewPng(const std::string& relativePath, int width, int height,
                    const std::vector<uint32_t>& rgb, int scale) {
     if (currentOutput.reviewDir.empty()) return;

@@ -86,6 +86,11 @@ uint32_t KeyColor(Key key);
 void SaveFinished(const std::string& relativePath, int width, int height,
                   const std::vector<uint32_t>& rgb, Key key, int cellWidth, int cellHeight);
 
+// Writes a finished picture as a PNG below the game folder, the key colour
+// transparent: the window and desktop icons.
+void SaveIconPng(const std::string& relativePath, int width, int height,
+                 const std::vector<uint32_t>& rgb, Key key);
+
 // In review mode, writes `rgb` as a PNG below the review folder at `scale`.
 void SaveReviewPng(const std::string& relativePath, int width, int height,
                    const std::vector<uint32_t>& rgb, int scale);

@@ -2,6 +2,7 @@
 // the swing, knock-back, the blink form and the death row.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "actors/sweet_spot.h"
 #include "figure.h"
@@ -340,10 +341,10 @@ void DrawFeet(cairo_t* cr, const Pose& p) {
     const Turn turn{kYaw[p.facing]};
     Vec f = Facing(p.facing);
     for (int side : {-1, 1}) {
-        const double forward = side * p.step * 5;
-        const double x = 48 + turn.X(side * kPi / 2, 5) + f.x * forward;
-        const double y = 70 + turn.Z(side * kPi / 2, 5) * 0.3 + f.y * forward * 0.6 -
-                         (side * p.step > 0.5 ? 2 : 0);
+        const double forward = side * p.step * 7;
+        const double x = 48 + turn.X(side * kPi / 2, 6) + f.x * forward;
+        const double y = 70 + turn.Z(side * kPi / 2, 5) * 0.3 + f.y * forward * 0.35 -
+                         (side * p.step > 0.2 ? 3 : 0);
         Part(
             cr, [&](cairo_t* c) { Ellipse(c, x, y, 4, 3); }, kShoe, 1);
     }
@@ -448,9 +449,11 @@ Pose ActionPose(int facing, int column) {
     } else if (column <= 5) {
         // The game plays these back and forth (2, 3, 4, 5, 4, 3), so they run
         // from one foot ahead to the other, highest in between.
+        // The body rocks onto the foot that carries it.
         constexpr double kSteps[4] = {1, 0.35, -0.35, -1};
         p.step = kSteps[column - 2];
-        p.bob = (column == 3 || column == 4) ? -1 : 0;
+        p.bob = (column == 3 || column == 4) ? -2 : 1;
+        p.tilt = p.step * 0.07;
         Carry(p);
     } else if (column <= 8) {
         Swing(p, column - 6);
@@ -556,7 +559,48 @@ void DrawPrincessSheet() {
     pic.Save("BMP/princess.bmp", kCell, kCell);
 }
 
+// At 16 pixels a drawing blurs into blots: the smallest icon is set by hand.
+void DrawSmallIcon(Picture& pic) {
+    pic.PaintGrid(0, 0,
+                  {"................", "...#...##...#...", "..#Y#.#YY#.#Y#..", "..#YY#YYYY#YY#..",
+                   "..#YYYYCCYYYY#..", ".##############.", "#HHHHHHHHHHHHHH#", "#HHSSSSSSSSSSHH#",
+                   "#HSSSSSSSSSSSSH#", "#HSEESSSSSSEESH#", "#HSEESSSSSSEESH#", "#HSRSSSSSSSSRSH#",
+                   "#HHSSSSMMSSSSHH#", "#HHHSSSSSSSSHHH#", ".#HHH######HHH#.", "..###......###.."},
+                  {{'#', kOutline},
+                   {'Y', db32::kGoldenFizz},
+                   {'C', db32::kViking},
+                   {'H', db32::kTahitiGold},
+                   {'S', db32::kPancho},
+                   {'E', db32::kRoyalBlue},
+                   {'R', db32::kMandy},
+                   {'M', db32::kBrown}});
+}
+
+// The window and desktop icon: her head and crown, facing the viewer, drawn
+// afresh at each size so that every one keeps a one-pixel outline.
+void DrawIcons() {
+    constexpr int kSizes[] = {32, 48, 64, 128, 256};
+    constexpr double kBoxX = 48, kBoxY = 26, kBox = 54;  // the head's square in cell pixels
+    for (int size : kSizes) {
+        Picture pic(size, size, Key::Magenta);
+        InCell(pic, 0, 0, size, size, [&](cairo_t* cr) {
+            cairo_translate(cr, size / 2.0, size / 2.0);
+            cairo_scale(cr, size / kBox * kWiden, size / kBox);  // widened as in the game
+            cairo_translate(cr, -kBoxX, -kBoxY);
+            const Pose p;
+            DrawBackHair(cr, p, 48, 26);
+            DrawHead(cr, p, 48, 26);
+        });
+        const std::string name = "icons/picoratta-" + std::to_string(size) + ".png";
+        SaveIconPng(name, size, size, pic.Finish(), Key::Magenta);
+    }
+    Picture small(16, 16, Key::Magenta);
+    DrawSmallIcon(small);
+    SaveIconPng("icons/picoratta-16.png", 16, 16, small.Finish(), Key::Magenta);
+}
+
 const GeneratorRegistration registration("princess", DrawPrincessSheet);
+const GeneratorRegistration iconRegistration("icons", DrawIcons);
 
 }  // namespace
 }  // namespace gen

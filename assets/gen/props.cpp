@@ -375,6 +375,7 @@ struct PropArt {
     void (*draw)(cairo_t*);
     double shadowX, shadowY, shadowRx, shadowRy;  // the shadow's oval on the ground
     bool blocks = true;
+    int baseFrom = 0;  // small props block only their base: from this row down
 };
 
 constexpr PropArt kPropArt[] = {
@@ -383,15 +384,15 @@ constexpr PropArt kPropArt[] = {
     {Prop::FruitTree, 64, 80, DrawFruitTree, 34, 75, 26, 5},
     {Prop::BlossomTree, 64, 80, DrawBlossomTree, 34, 75, 28, 5},
     {Prop::OldTree, 64, 80, DrawOldTree, 34, 75, 26, 5},
-    {Prop::SmallTree, 32, 40, DrawSmallTree, 17, 37, 14, 3.5},
+    {Prop::SmallTree, 32, 40, DrawSmallTree, 17, 37, 14, 3.5, true, 32},
     {Prop::Pine, 48, 80, DrawPine, 26, 76, 20, 4},
     {Prop::Boulder, 32, 32, DrawBoulder, 17, 28, 15, 3.5},
     {Prop::Rock, 16, 16, DrawRock, 8, 14.5, 8, 2},
     {Prop::Bush, 32, 24, DrawBush, 17, 21, 14, 3},
-    {Prop::Stump, 32, 24, DrawStump, 17, 21, 14, 3},
+    {Prop::Stump, 32, 24, DrawStump, 17, 21, 14, 3, true, 16},
     {Prop::Pillar, 32, 64, DrawPillar, 18, 62, 16, 2.5},
     {Prop::Brazier, 32, 48, DrawBrazier, 18, 46, 14, 2.5},
-    {Prop::Sign, 32, 32, DrawSign, 17, 30, 8, 2},
+    {Prop::Sign, 32, 32, DrawSign, 17, 30, 8, 2, true, 24},
     {Prop::Reeds, 16, 16, DrawReeds, 8, 15, 7, 1.5, false},
     {Prop::Skull, 16, 16, DrawSkull, 8, 14.5, 6, 1.5, false},
 };
@@ -407,6 +408,7 @@ PropSprite Render(const PropArt& art) {
     sprite.width = art.width;
     sprite.height = art.height;
     sprite.blocks = art.blocks;
+    sprite.baseFrom = art.baseFrom;
     sprite.rgb = rgb;
     sprite.mask.resize(rgb.size());
     for (size_t i = 0; i < rgb.size(); ++i)

@@ -89,6 +89,7 @@ struct Place {
     double edge;     // distance to another kind (large inside)
     bool northEdge;  // water: the shore lies above
     int faceY;       // raised kinds: height within their face, or -1 on top
+    bool litEdge;    // the nearest other kind lies up or to the left
     bool mossy;      // the lawn here is the marsh's olive moss
     bool scorched;   // flagstones blackened by the dragon's fire
 };
@@ -256,10 +257,11 @@ uint32_t FlagstoneAt(const Place& p, bool dark) {
 // jittered grid of points; stones are lit up-left and split by dark cracks,
 // with the grass of the top hanging over the lip.
 uint32_t CliffFaceAt(const Place& p) {
+    // The brink lit over a face in shadow, darkest at its foot.
     const int fy = p.faceY;
-    if (fy == 0) return kDell;
-    if (fy == 1) return kOiledCedar;
-    if (fy >= kFaceHeight - 1) return kLoulou;
+    if (fy <= 1) return kAtlantis;
+    if (fy == 2) return kValhalla;
+    if (fy >= kFaceHeight - 3) return kLoulou;
     constexpr int kGrid = 8;  // four stones to the texture period
     const double x = p.px, y = fy;
     const int gx = int(std::floor(x / kGrid)), gy = int(std::floor(y / kGrid));
@@ -284,9 +286,9 @@ uint32_t CliffFaceAt(const Place& p) {
     if (second - best < 1.3) return kLoulou;
     const double lit = bestDx + bestDy;
     const bool low = fy > kFaceHeight - 10;
-    if (lit < -4.5) return low ? kRope : kTwine;
-    if (lit > 3.5) return kOiledCedar;
-    return low ? kOiledCedar : kRope;
+    if (lit < -4.5) return low ? kOiledCedar : kRope;
+    if (lit > 3.5) return kLoulou;
+    return kOiledCedar;
 }
 
 uint32_t WallFaceAt(const Place& p) {
@@ -362,7 +364,9 @@ uint32_t Shade(const Place& p) {
             if (e < 1.0) return LawnAt(p.px, p.py, p.mossy);
             if (e < 2.0) return kValhalla;
             if (p.faceY >= 0) return CliffFaceAt(p);
-            if (e < 3.0) return kAtlantis;
+            // Lit from the top left: a bright rim on the upper and left brinks,
+            // a shaded one on the others.
+            if (e < 4.0) return p.litEdge ? kAtlantis : kDell;
             return GrassDetail(p, LawnAt(p.px, p.py, p.mossy));
         }
         case Ground::Wall: {
@@ -475,12 +479,16 @@ Place Locate(const StageDesign& d, int px, int py) {
     if (!sH && !sV) {
         p.edge = (dh < kRadius && dv < kRadius) ? kRadius - std::hypot(kRadius - dh, kRadius - dv)
                                                 : std::min(dh, dv);
+        p.litEdge = dh < dv ? qx < 0 : qy < 0;
     } else if (!sH) {
         p.edge = dh;
+        p.litEdge = qx < 0;
     } else if (!sV) {
         p.edge = dv;
+        p.litEdge = qy < 0;
     } else if (!sD) {
         p.edge = std::hypot(dh, dv);
+        p.litEdge = dh < dv ? qx < 0 : qy < 0;
     } else {
         p.edge = 99.0;
     }
@@ -526,6 +534,10 @@ struct TileKeyHash {
 
 }  // namespace
 
+// Opaque pixels a tile needs under a prop to block: most props; a small
+// prop's base.
+constexpr int kPropCoverage = 20, kBaseCoverage = 6;
+
 WorldMap BuildWorld(const StageDesign& design) {
     WorldMap world;
     world.pixels.resize(size_t(kWorldWidth) * kWorldHeight);
@@ -536,6 +548,7 @@ WorldMap BuildWorld(const StageDesign& design) {
         design, [](Ground g) { return g == Ground::Moss; }, 8);
     const Depth lair(
         design, [](Ground g) { return g == Ground::Lair; }, 8);
+    std::vector<int> drawnSolid(size_t(kTilesX) * kTilesY, 0);  // water or woods pixels per tile
     for (int py = 0; py < kWorldHeight; ++py) {
         for (int px = 0; px < kWorldWidth; ++px) {
             Place p = Locate(design, px, py);
@@ -563,6 +576,7 @@ WorldMap BuildWorld(const StageDesign& design) {
             }
             p.ground = kinds[best];
             p.edge = depths[best];
+            if (Solid(p.ground)) ++drawnSolid[size_t(py / kTile) * kTilesX + px / kTile];
             if (kinds[best] == Ground::Water) {
                 // The bank shows as a little earth wall where the shore lies above.
                 const double up = water.At(px, py - 3), down = water.At(px, py + 3);
@@ -572,9 +586,14 @@ WorldMap BuildWorld(const StageDesign& design) {
             out = Shade(p);
         }
     }
-    for (int ty = 0; ty < kTilesY; ++ty)
-        for (int tx = 0; tx < kTilesX; ++tx)
-            if (Solid(design.At(tx / 2, ty / 2))) world.blocked[size_t(ty) * kTilesX + tx] = 1;
+    // Smooth grounds block where water or woods are drawn, the others by cell.
+    for (int ty = 0; ty < kTilesY; ++ty) {
+        for (int tx = 0; tx < kTilesX; ++tx) {
+            const size_t at = size_t(ty) * kTilesX + tx;
+            const Ground g = design.At(tx / 2, ty / 2);
+            if (Smooth(g) ? drawnSolid[at] * 2 >= kTile * kTile : Solid(g)) world.blocked[at] = 1;
+        }
+    }
 
     // Props, back to front, so that a lower one covers the one behind it.
     std::vector<PropPlacement> props = design.props;
@@ -603,9 +622,12 @@ WorldMap BuildWorld(const StageDesign& design) {
                 ++coverage[size_t(wy / kTile - top / kTile) * spanX + wx / kTile - left / kTile];
             }
         }
-        for (int ty = 0; ty < spanY; ++ty)
+        // A small prop blocks its base only, however little of a tile it
+        // covers there, so she walks round it without catching on its top.
+        const int minimum = sprite.baseFrom > 0 ? kBaseCoverage : kPropCoverage;
+        for (int ty = sprite.baseFrom / kTile; ty < spanY; ++ty)
             for (int tx = 0; tx < spanX; ++tx)
-                if (sprite.blocks && coverage[size_t(ty) * spanX + tx] >= 20 &&
+                if (sprite.blocks && coverage[size_t(ty) * spanX + tx] >= minimum &&
                     top / kTile + ty < kTilesY && left / kTile + tx < kTilesX)
                     world.blocked[size_t(top / kTile + ty) * kTilesX + left / kTile + tx] = 1;
     }

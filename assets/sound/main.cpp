@@ -1,7 +1,7 @@
 // picoratta-sounds: synthesises the stage's sound effects as WAVE files and
 // composes its music as MIDI files.
 //   picoratta-sounds --out GAME_DIR
-// writes GAME_DIR/WAV/*.wav (packed afterwards by picoratta-soundpack) and
+// writes GAME_DIR/WAV/*.wav (packed afterwards by picoratta-pack sounds build) and
 // GAME_DIR/MIDI/*.mid.
 #include <cstdio>
 #include <filesystem>

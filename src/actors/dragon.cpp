@@ -109,7 +109,7 @@ void ChooseAimSide(float margin) {
 void Rage() {
     if (d.dragonHp <= 6 && d.rage == 0) d.rage = 1;
     if (d.rage != 1) return;
-    PlayStageSound(StageSound::rage, d.wingsX + 300);
+    PlayStageSound(StageSound::kRage, d.wingsX + 300);
     d.sweepSpeed *= 1.5f;
     d.fireDelay *= 0.75f;
     d.breathDelay *= 0.75f;
@@ -121,9 +121,9 @@ void Rage() {
 void TakeHits() {
     for (int m = 0; m < kPartySize; ++m) {
         if (!memberHitTests[m](100, 50, d.wingsX + 250, d.wingsY + 100, 1, 1)) continue;
-        PlayStageSound(StageSound::hit, d.wingsX + 300);
+        PlayStageSound(StageSound::kHit, d.wingsX + 300);
         if (!d.guarded && !d.flashing) {
-            PlayStageSound(StageSound::dragonHurt, d.wingsX + 300);
+            PlayStageSound(StageSound::kDragonHurt, d.wingsX + 300);
             d.dragonHp -= 1;
             d.flashing = 1;
             d.flashTimer = 2.0f;
@@ -177,7 +177,7 @@ void Wings() {
             d.wingTimer = 0;
             ++d.wingFrame;
             if (d.wingScript == kWingsFlap && d.wingFrame == kWingDownstroke) {
-                PlayStageSound(StageSound::wing, d.wingsX + 300);
+                PlayStageSound(StageSound::kWing, d.wingsX + 300);
             }
             if (kWingScripts[d.wingScript][d.wingFrame] == kScriptEnd) {
                 switch (d.wingScript) {
@@ -228,7 +228,7 @@ void Entrance() {
             d.headColumn = 2;
             StopHead();
             GoToStep(4);  // the roar
-            PlayStageSound(StageSound::roar, d.headX + 90);
+            PlayStageSound(StageSound::kRoar, d.headX + 90);
         }
     }
     if (d.step == 4 && d.stepTimer > 3) {

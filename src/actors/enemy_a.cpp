@@ -321,7 +321,7 @@ void SpawnFighter(EnemyA (&table)[kEnemyRecords], int index, float x, float y) {
     e.x = x;
     e.y = y;
     e.state = kEnemyAppearing;
-    PlayStageSound(StageSound::rise, x - scrollX + 24);
+    PlayStageSound(StageSound::kRise, x - scrollX + 24);
 }
 
 void UpdateFighters(EnemyA (&table)[kEnemyRecords], const FighterRules& rules) {

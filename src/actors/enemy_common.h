@@ -56,7 +56,7 @@ void RunEnemyLoop(Enemy (&table)[kEnemyRecords], Steps steps, DefeatReset defeat
             if (!memberHitTests[m](48, 48, e.x - scrollX, e.y - scrollY, 0, 0)) continue;
             if (e.state == kEnemyFree || e.state == kEnemyDefeated) continue;
             e.state = kEnemyDefeated;
-            PlayStageSound(StageSound::hit, e.x - scrollX + 24);
+            PlayStageSound(StageSound::kHit, e.x - scrollX + 24);
             defeatReset(e);
             break;
         }
@@ -121,7 +121,7 @@ bool RunDefeatTimer(Enemy& e, float& timer) {
     if (timer <= 2.0f) return false;
     timer = 0;
     e.state = kEnemyFree;
-    PlayStageSound(StageSound::knockedDown, e.x - scrollX + 24);
+    PlayStageSound(StageSound::kKnockedDown, e.x - scrollX + 24);
     DropItem(e.x, e.y);
     return true;
 }

@@ -143,7 +143,7 @@ void NormalControl() {
         hero.attacking = 1;
         hero.animTimer = 0;
         hero.animFrame = 0;
-        PlayStageSound(StageSound::swing, hero.x + 48);
+        PlayStageSound(StageSound::kSwing, hero.x + 48);
     }
     if (!hero.attacking) {
         hero.keyCode = 0;
@@ -217,7 +217,7 @@ void KnockedBack() {
 }
 
 void Dying() {
-    if (hero.deathTimer == 0) PlayStageSound(StageSound::fall, hero.x + 48);
+    if (hero.deathTimer == 0) PlayStageSound(StageSound::kFall, hero.x + 48);
     hero.deathTimer += voSystem::frameTime;
     if (hero.deathTimer < 1) {
         hero.animTimer += voSystem::frameTime;
@@ -301,7 +301,7 @@ HammerResult HammerHit(int x, int y, int w, int h, int boxW, int boxH) {
 
 void HeroTakeHit(float angle) {
     if (hero.hitFlag) return;
-    PlayStageSound(StageSound::hurt, hero.x + 48);
+    PlayStageSound(StageSound::kHurt, hero.x + 48);
     hero.hitFlag = 1;
     hero.knockAngle = angle;
     hero.invulnTimer = 1.0f;
@@ -310,7 +310,7 @@ void HeroTakeHit(float angle) {
 }
 
 void CallParty() {
-    PlayStageSound(StageSound::call, hero.x + 48);
+    PlayStageSound(StageSound::kCall, hero.x + 48);
     for (int i = 0; i < kPartySize; ++i) {
         if (memberState[i] == kMemberFollowing || memberState[i] == kMemberWaiting) {
             RecruitMember(i);

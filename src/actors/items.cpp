@@ -32,8 +32,8 @@ constexpr int kItemCell = 48;
 constexpr double kPickUpDistance = 72;
 constexpr int kHeal[2] = {3, 5};
 // Healing sounds apart from anything else picked up.
-constexpr StageSound kPickUpSounds[3] = {StageSound::healSmall, StageSound::healBig,
-                                         StageSound::pickUp};
+constexpr StageSound kPickUpSounds[3] = {StageSound::kHealSmall, StageSound::kHealBig,
+                                         StageSound::kPickUp};
 
 }  // namespace
 
@@ -49,7 +49,7 @@ bool DropItem(double x, double y) {
     for (Item& item : itemTable) {
         if (item.inUse) continue;
         item = {1, x, y, type};
-        PlayStageSound(StageSound::drop, static_cast<float>(x - scrollX + 24));
+        PlayStageSound(StageSound::kDrop, static_cast<float>(x - scrollX + 24));
         break;
     }
     return true;

@@ -285,7 +285,7 @@ void TakeHammer(int i) {
     m.animStep = 0;
     m.flightDistance = 0;
     memberState[i] = kMemberFlying;
-    PlayStageSound(StageSound::launch, m.x + kHalfCell);
+    PlayStageSound(StageSound::kLaunch, m.x + kHalfCell);
     if (hit.result == kHammerSweetSpot) m.powered = 1;
     m.hammerResult = kHammerMissed;
     const Launch& launch = kLaunches[d];
@@ -419,7 +419,7 @@ void CheckRegroup(int i) {
     PartyMember& m = members[i];
     float d = DistanceToHero(m);
     if (d < kJoinDistance) {
-        if (state == kMemberWaiting) PlayStageSound(StageSound::rejoin, m.x + kHalfCell);
+        if (state == kMemberWaiting) PlayStageSound(StageSound::kRejoin, m.x + kHalfCell);
         memberState[i] = kMemberResting;
         m.regroupTimer = 0;
     } else if (d > kJoinDistance && m.regroupTimer > 0.5f && state == kMemberResting) {
@@ -434,7 +434,7 @@ void RecruitMember(int i) {
     if (i < 0 || i >= kPartySize) return;
     if (DistanceToHero(members[i]) >= kCallDistance) return;
     if (memberState[i] == kMemberWaiting)
-        PlayStageSound(StageSound::rejoin, members[i].x + kHalfCell);
+        PlayStageSound(StageSound::kRejoin, members[i].x + kHalfCell);
     memberState[i] = kMemberFollowing;
     TakeNearestFreePlace(i);
 }
@@ -495,7 +495,7 @@ void MemberTakeHit(int i, float angle) {
     if (m.hitFlag || state == kMemberFlying || state == kMemberGathering || state == kMemberGone) {
         return;
     }
-    PlayStageSound(StageSound::hurt, m.x + kHalfCell);
+    PlayStageSound(StageSound::kHurt, m.x + kHalfCell);
     m.hitFlag = 1;
     m.knockAngle = angle;
     m.blinkTimer = 4.0f;

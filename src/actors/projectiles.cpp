@@ -28,9 +28,9 @@ struct KindRules {
     StageSound sound;  // as it is launched
 };
 constexpr KindRules kKinds[3] = {
-    {kArrow, 0, 12, 100, 1, StageSound::arrow},
-    {kFireball, 1, 56, 300, 0, StageSound::fireball},
-    {kBreath, 2, 350, 0, 2, StageSound::breath},
+    {kArrow, 0, 12, 100, 1, StageSound::kArrow},
+    {kFireball, 1, 56, 300, 0, StageSound::kFireball},
+    {kBreath, 2, 350, 0, 2, StageSound::kBreath},
 };
 
 const KindRules* RulesOf(int kind) {
@@ -96,7 +96,7 @@ void UpdateAndDraw(Projectile& p) {
     // Breath ignores terrain.
     if (p.kind == kArrow && HitsTerrain(p, 12)) {
         p.inUse = 0;
-        PlayStageSound(StageSound::arrowStrikes, p.x - scrollX);
+        PlayStageSound(StageSound::kArrowStrikes, p.x - scrollX);
     }
     if (p.kind == kFireball && HitsTerrain(p, 56)) p.inUse = 0;
     // Projectiles freeze while the party gathers, is carried or regroups.
@@ -144,7 +144,7 @@ void Collide(Projectile& p) {
     const float knockAngle = knock * kGamePi / 180;
     if (Strikes(p, hero.x + 48, hero.y + 48) && !hero.hitFlag) {
         HeroTakeHit(knockAngle);
-        if (p.kind == kArrow) PlayStageSound(StageSound::arrowStrikes, p.x - scrollX);
+        if (p.kind == kArrow) PlayStageSound(StageSound::kArrowStrikes, p.x - scrollX);
         if (p.hitMode < 2) p.inUse = 0;
     }
     for (int m = 0; m < kPartySize; ++m) {
@@ -155,7 +155,7 @@ void Collide(Projectile& p) {
             continue;
         if (!Strikes(p, member.x + 28, member.y + 28)) continue;
         MemberTakeHit(m, knockAngle);
-        if (p.kind == kArrow) PlayStageSound(StageSound::arrowStrikes, p.x - scrollX);
+        if (p.kind == kArrow) PlayStageSound(StageSound::kArrowStrikes, p.x - scrollX);
         if (p.hitMode < 2) p.inUse = 0;
     }
 }

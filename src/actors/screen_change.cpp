@@ -29,7 +29,7 @@ bool AllMembersIn(int state) {
 }
 
 void StartScreenChange(int direction, float autoSpeed, int formationDir) {
-    PlayStageSound(StageSound::slide, hero.x + 48);
+    PlayStageSound(StageSound::kSlide, hero.x + 48);
     transitionDir = direction;
     heroAutoSpeed = autoSpeed;
     hero.transitionLock = 1;

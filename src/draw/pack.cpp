@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/blitters.h"
+#include "draw/bmp_file.h"
 #include "draw/display.h"
 #include "draw/pixel_tables.h"
 #include "draw/sprites.h"
@@ -88,20 +89,31 @@ struct Entry {
 
 enum class Found { kYes, kNo, kNoPack };
 
-// Walks the pack from its start to the entry of that (upper-case) name. Every
-// length is checked against what the file still holds.
-Found FindEntry(const std::string& wanted, Entry* entry) {
-    if (picturePackPath[0] == '\0') return Found::kNoPack;
-    std::FILE* file = platform::OpenFile(picturePackPath, "rb");
-    if (file == nullptr) return Found::kNoPack;
+// How a walk over a pack's entries ended.
+enum class Walk { kEnded, kStopped, kCut, kNoPack };
+
+// Walks the entries of the pack at a full path. visit(name, width, height,
+// file) sees each entry with the file standing at its pixels, and returns
+// true to stop there. Every length is checked against what the file still
+// holds; a name over 30 bytes is passed on cut to 31 bytes, so it never
+// matches a real name.
+template <class Visit>
+Walk WalkPack(const char* path, Visit visit) {
+    if (path[0] == '\0') return Walk::kNoPack;
+    std::FILE* file = platform::OpenFile(path, "rb");
+    if (file == nullptr) return Walk::kNoPack;
     int64_t fileSize = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
     int64_t position = 0;
-    Found result = Found::kNo;
+    Walk result = Walk::kCut;
     if (fileSize >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
         for (;;) {
             unsigned char header[4];
-            if (std::fread(header, 1, 4, file) != 4) break;
+            const size_t got = std::fread(header, 1, 4, file);
+            if (got != 4) {
+                if (got == 0 && std::feof(file)) result = Walk::kEnded;
+                break;
+            }
             position += 4;
             const int width = header[0] | (header[1] << 8);
             const int height = header[2] | (header[3] << 8);
@@ -119,18 +131,8 @@ Found FindEntry(const std::string& wanted, Entry* entry) {
             if (!ended) break;
             const int64_t bytes = int64_t{width} * height * 2;
             if (bytes > fileSize - position) break;
-            if (name.size() <= kNameLength && name == wanted) {
-                entry->width = width;
-                entry->height = height;
-                entry->pixels.resize(static_cast<size_t>(width) * height);
-                if (std::fread(entry->pixels.data(), 2, entry->pixels.size(), file) ==
-                    entry->pixels.size()) {
-                    for (uint16_t& v : entry->pixels) {
-                        const auto* b = reinterpret_cast<const unsigned char*>(&v);
-                        v = static_cast<uint16_t>(b[0] | (b[1] << 8));
-                    }
-                    result = Found::kYes;
-                }
+            if (visit(name, width, height, file)) {
+                result = Walk::kStopped;
                 break;
             }
             if (std::fseek(file, static_cast<long>(bytes), SEEK_CUR) != 0) break;
@@ -139,6 +141,39 @@ Found FindEntry(const std::string& wanted, Entry* entry) {
     }
     std::fclose(file);
     return result;
+}
+
+// The entry's pixels, the file standing at them; false on a short read.
+bool ReadPixels(std::FILE* file, Entry* entry) {
+    entry->pixels.resize(static_cast<size_t>(entry->width) * entry->height);
+    if (std::fread(entry->pixels.data(), 2, entry->pixels.size(), file) != entry->pixels.size()) {
+        return false;
+    }
+    for (uint16_t& v : entry->pixels) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        v = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    }
+    return true;
+}
+
+// Walks the pack at a full path to the first entry of that (upper-case) name;
+// *read tells whether its pixels were read whole.
+Walk WalkToEntry(const char* path, const std::string& wanted, Entry* entry, bool* read) {
+    *read = false;
+    return WalkPack(path, [&](const std::string& name, int width, int height, std::FILE* file) {
+        if (name.size() > kNameLength || name != wanted) return false;
+        entry->width = width;
+        entry->height = height;
+        *read = ReadPixels(file, entry);
+        return true;
+    });
+}
+
+// The first entry of that name in the current pack.
+Found FindEntry(const std::string& wanted, Entry* entry) {
+    bool read = false;
+    if (WalkToEntry(picturePackPath, wanted, entry, &read) == Walk::kNoPack) return Found::kNoPack;
+    return read ? Found::kYes : Found::kNo;
 }
 
 // 5-bit channels into a display pixel; 8-bit fields repeat the top bits.
@@ -281,6 +316,42 @@ int SwapPack(const char* name, int id, int memoryMode) {
     }
     std::snprintf(r.name, sizeof r.name, "*");
     return FillFromEntry(id, entry, wanted, kOperation) ? id : 0;
+}
+
+PackStatus ListPack(const char* packName, std::vector<PackPicture>* pictures) {
+    pictures->clear();
+    const std::string path = std::string(voSystem::ModuleFolder(0)) + packName;
+    const Walk walk =
+        WalkPack(path.c_str(), [&](const std::string& name, int width, int height, std::FILE*) {
+            pictures->push_back({name, width, height});
+            return false;
+        });
+    if (walk == Walk::kNoPack) return PackStatus::noPack;
+    return walk == Walk::kEnded ? PackStatus::ok : PackStatus::damaged;
+}
+
+PackStatus ExtractPicture(const char* packName, const char* name, const char* bmpPath) {
+    const std::string wanted = UpperCase(name);
+    const std::string base = voSystem::ModuleFolder(0);
+    Entry entry;
+    bool read = false;
+    const Walk walk = WalkToEntry((base + packName).c_str(), wanted, &entry, &read);
+    if (walk == Walk::kNoPack) return PackStatus::noPack;
+    if (walk == Walk::kEnded) return PackStatus::noEntry;
+    if (!read) return PackStatus::damaged;
+    const auto widen = [](uint32_t channel) {
+        return static_cast<uint8_t>((channel << 3) | (channel >> 2));
+    };
+    const bool written =
+        WriteBmp24((base + bmpPath).c_str(), entry.width, entry.height, [&](int y, uint8_t* bgr) {
+            const uint16_t* row = entry.pixels.data() + static_cast<size_t>(y) * entry.width;
+            for (int x = 0; x < entry.width; ++x, bgr += 3) {
+                bgr[0] = widen(row[x] & 31);
+                bgr[1] = widen((row[x] >> 5) & 31);
+                bgr[2] = widen((row[x] >> 10) & 31);
+            }
+        });
+    return written ? PackStatus::ok : PackStatus::notWritten;
 }
 
 int AppendBitmap(const char* packName, const char* bmpPath) {

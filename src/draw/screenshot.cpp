@@ -1,13 +1,12 @@
 #include "draw/screenshot.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <vector>
 
+#include "draw/bmp_file.h"
 #include "draw/display.h"
 #include "draw/pixel_tables.h"
-#include "platform/files.h"
 #include "platform/surface.h"
 #include "system/services.h"
 
@@ -15,47 +14,8 @@ namespace voDraw {
 
 namespace {
 
-constexpr int kHeaderBytes = 58;  // file header, information header, 4 zero bytes
-constexpr uint32_t kInfoBytes = 40;
-constexpr uint32_t kPixelsPerMetre = 2834;
-
-void Put16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-std::vector<uint8_t> Header(uint32_t width, uint32_t height, uint32_t rowSize) {
-    std::vector<uint8_t> h;
-    h.reserve(kHeaderBytes);
-    h.push_back('B');
-    h.push_back('M');
-    Put32(h, kHeaderBytes + rowSize * height);
-    Put16(h, 0);
-    Put16(h, 0);
-    Put32(h, kHeaderBytes);
-    Put32(h, kInfoBytes);
-    Put32(h, width);
-    Put32(h, height);
-    Put16(h, 1);   // planes
-    Put16(h, 24);  // bits per pixel
-    Put32(h, 0);   // no compression
-    Put32(h, rowSize * height);
-    Put32(h, kPixelsPerMetre);
-    Put32(h, kPixelsPerMetre);
-    Put32(h, 0);  // colours used
-    Put32(h, 0);  // important colours
-    Put32(h, 0);  // gap before the pixels
-    return h;
-}
-
-// One row of the back buffer as blue, green, red bytes, padded with zeros.
-void ConvertRow(const uint8_t* row, int depth, int width, std::vector<uint8_t>* out) {
-    uint8_t* bgr = out->data();
+// One row of the back buffer as blue, green, red bytes.
+void ConvertRow(const uint8_t* row, int depth, int width, uint8_t* bgr) {
     for (int x = 0; x < width; ++x, bgr += 3) {
         int r, g, b;
         if (depth == 16) {
@@ -80,17 +40,9 @@ bool WriteFile(const char* fileName, const platform::Surface* back, const uint8_
                int depth, int width, int height) {
     std::string folder = voSystem::ModuleFolder(0);
     if (folder.empty()) return false;
-    std::FILE* file = platform::OpenFile((folder + fileName).c_str(), "wb");
-    if (!file) return false;
-    uint32_t rowSize = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-    std::vector<uint8_t> header = Header(width, height, rowSize);
-    bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
-    std::vector<uint8_t> row(rowSize, 0);
-    for (int y = height - 1; y >= 0 && ok; --y) {
-        ConvertRow(pixels + static_cast<std::ptrdiff_t>(y) * back->pitch, depth, width, &row);
-        ok = std::fwrite(row.data(), 1, rowSize, file) == rowSize;
-    }
-    return std::fclose(file) == 0 && ok;
+    return WriteBmp24((folder + fileName).c_str(), width, height, [&](int y, uint8_t* bgr) {
+        ConvertRow(pixels + static_cast<std::ptrdiff_t>(y) * back->pitch, depth, width, bgr);
+    });
 }
 
 }  // namespace

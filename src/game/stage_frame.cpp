@@ -127,8 +127,8 @@ void LoadStageAssets() {
     sheets.dragonWings[2] = Load("bmp\\boss01\\dragon_haba02.bmp");
     sheets.dragonWings[3] = Load("bmp\\boss01\\dragon_haba03.bmp");
     sheets.dragonWings[4] = Load("bmp\\boss01\\dragon_haba04.bmp");
-    LoadStageSounds();
     PrepareStageMaps();
+    LoadStageSounds();
     voSystem::SetFrameRate(75);
     voSystem::Scene = 1;
     voSystem::previousScene = 0;

@@ -8,7 +8,9 @@
 
 #include "platform/instance.h"
 #include "platform/messages.h"
+#include "platform/screenshot_file.h"
 #include "platform/sdl_internal.h"
+#include "platform/window.h"
 
 namespace platform {
 namespace {
@@ -34,7 +36,7 @@ std::array<bool, 256> keyTaken{};
 // Scancodes held down, for releasing them all when the focus goes.
 std::array<bool, SDL_NUM_SCANCODES> scancodeDown{};
 
-int VirtualKey(SDL_Scancode code) {
+int PlainVirtualKey(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return 'A' + (code - SDL_SCANCODE_A);
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return '1' + (code - SDL_SCANCODE_1);
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
@@ -134,6 +136,49 @@ int VirtualKey(SDL_Scancode code) {
     }
 }
 
+// The player's key map: per scancode the virtual key it gives instead of its
+// own (0 for none); -1 keeps its own. Empty until the launcher sets it up.
+std::array<int, SDL_NUM_SCANCODES> keyOverride = [] {
+    std::array<int, SDL_NUM_SCANCODES> none{};
+    none.fill(-1);
+    return none;
+}();
+bool playerKeys = false;
+
+// Player's keys held down, so their release never reaches the game either.
+std::array<bool, SDL_NUM_SCANCODES> swallowedDown{};
+int pauseRequests = 0;
+
+// Virtual keys the game controllers hold.
+std::array<bool, 256> padHeld{};
+
+int VirtualKey(SDL_Scancode code) {
+    return keyOverride[code] >= 0 ? keyOverride[code] : PlainVirtualKey(code);
+}
+
+// Full screen, screenshot and pause: handled here, never seen by the game.
+// A held key acts once.
+bool TakePlayerKey(const SDL_KeyboardEvent& key) {
+    if (!playerKeys) return false;
+    const SDL_Scancode code = key.keysym.scancode;
+    if (key.type == SDL_KEYUP) {
+        const bool swallowed = swallowedDown[code];
+        swallowedDown[code] = false;
+        return swallowed;
+    }
+    const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    const bool fullscreen = code == SDL_SCANCODE_F11 || (enter && (key.keysym.mod & KMOD_ALT));
+    const bool screenshot = code == SDL_SCANCODE_F12;
+    const bool pause = code == SDL_SCANCODE_P || code == SDL_SCANCODE_PAUSE;
+    if (!fullscreen && !screenshot && !pause) return false;
+    swallowedDown[code] = true;
+    if (key.repeat) return true;
+    if (fullscreen) ToggleFullscreen();
+    if (screenshot) SaveScreenshot();
+    if (pause) ++pauseRequests;
+    return true;
+}
+
 // Whether another held scancode gives the same virtual key (both Shifts).
 bool OtherScancodeHolds(int virtualKey, SDL_Scancode except) {
     for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
@@ -168,12 +213,11 @@ uintptr_t ButtonFlags(uint32_t sdlState) {
     return flags;
 }
 
+// Window positions as client pixels of the picture, whatever its size.
 intptr_t ClientPoint(int x, int y) {
-    int w = 0, h = 0;
-    if (SDL_Window* window = MainSdlWindow()) SDL_GetWindowSize(window, &w, &h);
-    x = x < 0 ? 0 : (w > 0 && x >= w ? w - 1 : x);
-    y = y < 0 ? 0 : (h > 0 && y >= h ? h - 1 : y);
-    return MakeLParam(x, y);
+    int cx = 0, cy = 0;
+    WindowToClient(x, y, &cx, &cy);
+    return MakeLParam(cx, cy);
 }
 
 void ReleaseAllKeys() {
@@ -181,13 +225,16 @@ void ReleaseAllKeys() {
         if (!scancodeDown[code]) continue;
         scancodeDown[code] = false;
         int vk = VirtualKey(static_cast<SDL_Scancode>(code));
-        if (vk && !OtherScancodeHolds(vk, static_cast<SDL_Scancode>(code))) Push(WM_KEYUP, vk, 0);
+        if (vk && !OtherScancodeHolds(vk, static_cast<SDL_Scancode>(code)) && !padHeld[vk]) {
+            Push(WM_KEYUP, vk, 0);
+        }
     }
 }
 
 void Translate(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN: {
+            if (TakePlayerKey(event.key)) return;
             SDL_Scancode code = event.key.keysym.scancode;
             int vk = VirtualKey(code);
             if (!vk) return;
@@ -199,10 +246,11 @@ void Translate(const SDL_Event& event) {
             return;
         }
         case SDL_KEYUP: {
+            if (TakePlayerKey(event.key)) return;
             SDL_Scancode code = event.key.keysym.scancode;
             int vk = VirtualKey(code);
             scancodeDown[code] = false;
-            if (vk && !OtherScancodeHolds(vk, code)) Push(WM_KEYUP, vk, 0);
+            if (vk && !OtherScancodeHolds(vk, code) && !padHeld[vk]) Push(WM_KEYUP, vk, 0);
             return;
         }
         case SDL_MOUSEMOTION:
@@ -242,6 +290,7 @@ void Translate(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     PresentWholeNext();
+                    RefreshWindow();
                     return;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     PresentWholeNext();
@@ -265,6 +314,7 @@ void Translate(const SDL_Event& event) {
             Push(WM_CLOSE, 0, 0);
             return;
         default:
+            HandleGamepadEvent(event);
             return;
     }
 }
@@ -273,9 +323,51 @@ void CollectWindowEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Translate(event);
+    UpdateGamepads();
 }
 
 }  // namespace
+
+void PadKey(int virtualKey, bool down) {
+    if (virtualKey <= 0 || virtualKey >= static_cast<int>(padHeld.size())) return;
+    if (padHeld[virtualKey] == down) return;
+    padHeld[virtualKey] = down;
+    // The keyboard may hold the same key: one press, one release in all.
+    if (OtherScancodeHolds(virtualKey, SDL_SCANCODE_UNKNOWN)) return;
+    Push(down ? WM_KEYDOWN : WM_KEYUP, static_cast<uintptr_t>(virtualKey), down ? 1 : 0);
+}
+
+void RequestPause() {
+    ++pauseRequests;
+}
+
+void ConfigurePlayerKeys(const Settings& settings) {
+    keyOverride.fill(-1);
+    constexpr int kGameVirtualKeys[kGameKeyCount] = {VK_LEFT, VK_RIGHT, VK_UP,    VK_DOWN,
+                                                     'C',     'V',      VK_ESCAPE};
+    constexpr SDL_Scancode kGameScancodes[kGameKeyCount] = {
+        SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN,
+        SDL_SCANCODE_C,    SDL_SCANCODE_V,     SDL_SCANCODE_ESCAPE};
+    // A game key moved elsewhere leaves its old key giving nothing.
+    for (SDL_Scancode code : kGameScancodes) keyOverride[code] = 0;
+    if (settings.wasd) {
+        keyOverride[SDL_SCANCODE_W] = VK_UP;
+        keyOverride[SDL_SCANCODE_A] = VK_LEFT;
+        keyOverride[SDL_SCANCODE_S] = VK_DOWN;
+        keyOverride[SDL_SCANCODE_D] = VK_RIGHT;
+    }
+    for (int key = 0; key < kGameKeyCount; ++key) {
+        const SDL_Scancode code = SDL_GetScancodeFromName(settings.keys[key].c_str());
+        if (code != SDL_SCANCODE_UNKNOWN) keyOverride[code] = kGameVirtualKeys[key];
+    }
+    playerKeys = true;
+}
+
+bool TakePauseRequest() {
+    if (pauseRequests == 0) return false;
+    --pauseRequests;
+    return true;
+}
 
 bool TakeMessage(Message* message) {
     ServeInstanceRequests();
@@ -319,6 +411,9 @@ void ClearMessages() {
     }
     keyTaken.fill(false);
     scancodeDown.fill(false);
+    swallowedDown.fill(false);
+    padHeld.fill(false);
+    pauseRequests = 0;
     lastPress = {};
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/settings.h"
+
 namespace platform {
 
 struct Message {
@@ -28,5 +30,14 @@ void ClearMessages();
 
 // Whether the virtual key was down as of the last message taken.
 bool KeyIsDown(int virtualKey);
+
+// The player's keys, for the game as a player runs it (not the frame runner):
+// the settings' key map and W A S D; Alt+Enter and F11 toggle full screen,
+// F12 saves a screenshot, P and Pause ask for a pause. None of those reach
+// the game.
+void ConfigurePlayerKeys(const Settings& settings);
+
+// True once for each pause asked for (keys or a game controller's Start).
+bool TakePauseRequest();
 
 }  // namespace platform

@@ -11,7 +11,10 @@ int virtualIndex = -1;
 SDL_Joystick* virtualPad = nullptr;
 
 bool Started() {
-    return SDL_WasInit(SDL_INIT_JOYSTICK) || SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) return true;
+    // The old joystick service answered whichever window had the focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 
 // Pads come and go: a slot whose pad went away takes the next free device.
@@ -73,6 +76,9 @@ bool AttachVirtualPad() {
     if (!Started()) return false;
     virtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 32, 0);
     if (virtualIndex < 0) return false;
+    // The program itself drives the virtual pad: its input must not be
+    // dropped because the window lacks the focus (a headless run never has it).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     virtualPad = SDL_JoystickOpen(virtualIndex);
     if (!virtualPad) {
         SDL_JoystickDetachVirtual(virtualIndex);

@@ -60,10 +60,10 @@ bool ShowMessageBox(BoxKind kind, const char* cp932Caption, const char* cp932Tex
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
              "OK"},
         };
-        bool question = kind == BoxKind::Question;
+        bool question = kind == BoxKind::kQuestion;
         SDL_MessageBoxData data{};
         data.flags =
-            kind == BoxKind::Information ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
+            kind == BoxKind::kInformation ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
         data.window = MainSdlWindow();
         data.title = caption.c_str();
         data.message = text.c_str();

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-enum class BoxKind { Warning, Information, Question };
+enum class BoxKind { kWarning, kInformation, kQuestion };
 
 // Shows the box over the game window; CP932 caption and text. Returns true
 // for a question answered yes, false otherwise.
@@ -17,7 +17,7 @@ bool ShowMessageBox(BoxKind kind, const char* cp932Caption, const char* cp932Tex
 // box there instead of showing it and gives the capture's answer.
 struct BoxCapture {
     int count = 0;
-    BoxKind kind = BoxKind::Warning;
+    BoxKind kind = BoxKind::kWarning;
     std::string caption;  // CP932, as passed
     std::string text;
     bool answer = false;

@@ -24,7 +24,7 @@ constexpr intptr_t kDeviceId = 1;  // the one device, as its notification names 
 constexpr uint32_t kMaxRenderFrames = 4096;
 constexpr char kSoundfontFolder[] = "/usr/share/sounds/sf2";
 
-enum class Mode { closed, stopped, playing };
+enum class Mode { kClosed, kStopped, kPlaying };
 
 // Taken by the mixer while it renders (inside its own lock) and by the
 // commands; a command never calls into the mixer while holding it.
@@ -35,7 +35,7 @@ fluid_player_t* player;
 // Plain pointers: nothing here is torn down at exit while the mixer may
 // still be rendering.
 std::vector<uint8_t>* piece = new std::vector<uint8_t>;
-Mode mode = Mode::closed;
+Mode mode = Mode::kClosed;
 bool notifyPending;
 std::vector<std::string>* trace;
 float renderLeft[kMaxRenderFrames];
@@ -174,14 +174,14 @@ void Render(float* stereo, uint32_t frames) {
         stereo += 2 * chunk;
         frames -= chunk;
     }
-    if (mode != Mode::playing || player == nullptr) return;
+    if (mode != Mode::kPlaying || player == nullptr) return;
     const int total = fluid_player_get_total_ticks(player);
     const bool done = fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
                       (total > 0 && fluid_player_get_current_tick(player) >= total);
     if (!done) return;
     fluid_player_stop(player);
     fluid_synth_all_notes_off(synth, -1);
-    mode = Mode::stopped;
+    mode = Mode::kStopped;
     if (notifyPending) {
         notifyPending = false;
         PostMessage(MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, kDeviceId);
@@ -257,7 +257,7 @@ bool Rewind() {
 uint32_t Open(const std::string& path) {
     {
         std::lock_guard guard(midiLock);
-        if (mode != Mode::closed) return MCIERR_DUPLICATE_ALIAS;
+        if (mode != Mode::kClosed) return MCIERR_DUPLICATE_ALIAS;
     }
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path.c_str(), kMaxMidiFileSize, &bytes)) return MCIERR_FILE_NOT_FOUND;
@@ -272,7 +272,7 @@ uint32_t Open(const std::string& path) {
         player = nullptr;
         return MCIERR_INVALID_FILE;
     }
-    mode = Mode::stopped;
+    mode = Mode::kStopped;
     notifyPending = false;
     return 0;
 }
@@ -280,22 +280,22 @@ uint32_t Open(const std::string& path) {
 // The commands that act on an open device.
 uint32_t Command(const std::string& command, char* reply, int replySize) {
     std::lock_guard guard(midiLock);
-    if (mode == Mode::closed) return MCIERR_INVALID_DEVICE_NAME;
+    if (mode == Mode::kClosed) return MCIERR_INVALID_DEVICE_NAME;
     if (command == "seek midi to start") {
-        mode = Mode::stopped;
+        mode = Mode::kStopped;
         notifyPending = false;
         return Rewind() ? 0 : MCIERR_INVALID_FILE;
     }
     if (command == "play midi" || command == "play midi notify") {
         fluid_player_play(player);
-        mode = Mode::playing;
+        mode = Mode::kPlaying;
         notifyPending = command == "play midi notify";
         return 0;
     }
     if (command == "stop midi") {
         fluid_player_stop(player);
         fluid_synth_all_notes_off(synth, -1);
-        mode = Mode::stopped;
+        mode = Mode::kStopped;
         notifyPending = false;
         return 0;
     }
@@ -304,12 +304,12 @@ uint32_t Command(const std::string& command, char* reply, int replySize) {
         player = nullptr;
         fluid_synth_all_notes_off(synth, -1);
         piece->clear();
-        mode = Mode::closed;
+        mode = Mode::kClosed;
         notifyPending = false;
         return 0;
     }
     // "status midi mode"
-    const char* answer = mode == Mode::playing ? "playing" : "stopped";
+    const char* answer = mode == Mode::kPlaying ? "playing" : "stopped";
     if (reply != nullptr && replySize > 0) {
         std::snprintf(reply, static_cast<size_t>(replySize), "%s", answer);
     }

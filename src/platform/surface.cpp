@@ -135,9 +135,18 @@ void ConvertRows(const SDL_Surface* image, Surface* out, const Channel channels[
 
 }  // namespace
 
+namespace {
+bool fullColourDesktop = false;
+}  // namespace
+
 int DisplayDepth() {
+    if (fullColourDesktop) return 32;
     const char* depth = std::getenv("VO_DISPLAY_DEPTH");
     return (depth != nullptr && std::strcmp(depth, "32") == 0) ? 32 : 16;
+}
+
+void UseFullColourDesktop() {
+    fullColourDesktop = true;
 }
 
 PixelFormat DisplayFormat() {

@@ -66,9 +66,11 @@ struct Surface {
     int denseRows;
 };
 
-// The emulated desktop: 5-6-5 by default, X8R8G8B8 with VO_DISPLAY_DEPTH=32.
+// The emulated desktop: 5-6-5 by default, X8R8G8B8 with VO_DISPLAY_DEPTH=32
+// or once UseFullColourDesktop has been called (tools that convert pictures).
 PixelFormat DisplayFormat();
 int DisplayDepth();
+void UseFullColourDesktop();
 
 // A zero-filled surface in the display format, or null for a size of 0 or
 // less, above 65535, or when memory runs out.

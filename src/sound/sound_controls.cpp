@@ -17,7 +17,7 @@ constexpr int64_t kMinPan = -10000, kMaxPan = 10000;
 constexpr int64_t kMinFrequency = 100, kMaxFrequency = 100000;
 constexpr float kEchoPanLimit = 30.0f;
 
-enum class Setting { volume, pan, frequency };
+enum class Setting { kVolume, kPan, kFrequency };
 
 // The buffers a selector names: one, the next in turn, or all.
 bool Selected(const SoundObject& object, int mix, int* first, int* last) {
@@ -44,17 +44,17 @@ void Adjust(int id, int mix, Setting setting, Value value) {
     for (int j = first; j <= last; ++j) {
         platform::SoundBuffer* buffer = object->buffer[j];
         switch (setting) {
-            case Setting::volume:
+            case Setting::kVolume:
                 object->volume[j] = static_cast<int32_t>(
                     std::clamp(value(object->volume[j]), kMinVolume, kMaxVolume));
                 platform::SetSoundVolume(buffer, object->volume[j]);
                 break;
-            case Setting::pan:
+            case Setting::kPan:
                 object->pan[j] =
                     static_cast<int32_t>(std::clamp(value(object->pan[j]), kMinPan, kMaxPan));
                 platform::SetSoundPan(buffer, object->pan[j]);
                 break;
-            case Setting::frequency:
+            case Setting::kFrequency:
                 object->frequency[j] = static_cast<uint32_t>(
                     std::clamp(value(object->frequency[j]), kMinFrequency, kMaxFrequency));
                 platform::SetSoundFrequency(buffer, object->frequency[j]);
@@ -75,49 +75,49 @@ uint32_t BaseFrequency(int id) {
 }  // namespace
 
 void ShiftFrequency(int id, int steps, int mix) {
-    Adjust(id, mix, Setting::frequency, [&](int64_t now) { return now + Hundredfold(steps); });
+    Adjust(id, mix, Setting::kFrequency, [&](int64_t now) { return now + Hundredfold(steps); });
 }
 
 void ResetFrequency(int id, int mix) {
     const int64_t base = BaseFrequency(id);
-    Adjust(id, mix, Setting::frequency, [&](int64_t) { return base; });
+    Adjust(id, mix, Setting::kFrequency, [&](int64_t) { return base; });
 }
 
 void SetFrequencyOffset(int id, int steps, int mix) {
     const int64_t base = BaseFrequency(id);
-    Adjust(id, mix, Setting::frequency, [&](int64_t) { return base + Hundredfold(steps); });
+    Adjust(id, mix, Setting::kFrequency, [&](int64_t) { return base + Hundredfold(steps); });
 }
 
 void ShiftPan(int id, int amount, int mix) {
-    Adjust(id, mix, Setting::pan, [&](int64_t now) { return now + Hundredfold(amount); });
+    Adjust(id, mix, Setting::kPan, [&](int64_t now) { return now + Hundredfold(amount); });
 }
 
 void ResetPan(int id, int mix) {
-    Adjust(id, mix, Setting::pan, [](int64_t) { return int64_t{0}; });
+    Adjust(id, mix, Setting::kPan, [](int64_t) { return int64_t{0}; });
 }
 
 void SetPanLevel(int id, int level, int mix) {
-    Adjust(id, mix, Setting::pan, [&](int64_t) { return Hundredfold(level); });
+    Adjust(id, mix, Setting::kPan, [&](int64_t) { return Hundredfold(level); });
 }
 
 void PanLeft(int id, int mix) {
-    Adjust(id, mix, Setting::pan, [](int64_t) { return kMinPan; });
+    Adjust(id, mix, Setting::kPan, [](int64_t) { return kMinPan; });
 }
 
 void PanRight(int id, int mix) {
-    Adjust(id, mix, Setting::pan, [](int64_t) { return kMaxPan; });
+    Adjust(id, mix, Setting::kPan, [](int64_t) { return kMaxPan; });
 }
 
 void ShiftVolume(int id, int decibels, int mix) {
-    Adjust(id, mix, Setting::volume, [&](int64_t now) { return now + Hundredfold(decibels); });
+    Adjust(id, mix, Setting::kVolume, [&](int64_t now) { return now + Hundredfold(decibels); });
 }
 
 void ResetVolume(int id, int mix) {
-    Adjust(id, mix, Setting::volume, [](int64_t) { return int64_t{0}; });
+    Adjust(id, mix, Setting::kVolume, [](int64_t) { return int64_t{0}; });
 }
 
 void SetVolumeLevel(int id, int decibels, int mix) {
-    Adjust(id, mix, Setting::volume, [&](int64_t) { return Hundredfold(decibels); });
+    Adjust(id, mix, Setting::kVolume, [&](int64_t) { return Hundredfold(decibels); });
 }
 
 void Pause(int id, int mix) {

@@ -83,36 +83,54 @@ void Write32(std::FILE* file, uint32_t value) {
     std::fwrite(bytes, 1, 4, file);
 }
 
-// Walks the entries to the one named like the request (any case). False
-// when none is, when an entry is cut short, or a name runs over 127 bytes.
-bool FindEntry(Pack* pack, const char* name, PackEntry* entry) {
-    char wanted[kMaxEntryName + 1];
-    if (std::strlen(name) > kMaxEntryName) return false;
-    std::strcpy(wanted, name);
-    UpperCase(wanted);
+// How a walk over a pack's entries ended.
+enum class Walk { ended, stopped, cut };
+
+// Walks the entries from the pack's start. visit(name, entry) sees each
+// one with the file standing at its format record, and returns true to
+// stop there. An entry cut short, or a name over 127 bytes, ends the walk.
+template <class Visit>
+Walk WalkEntries(Pack* pack, Visit visit) {
     uint64_t at = 0;
     for (;;) {
+        if (std::fseek(pack->file, static_cast<long>(at), SEEK_SET) != 0) return Walk::cut;
         uint32_t dataSize, formatSize;
-        if (!Read32(pack->file, &dataSize)) return false;
+        if (!Read32(pack->file, &dataSize)) return at == pack->size ? Walk::ended : Walk::cut;
         char entryName[kMaxEntryName + 1];
         int length = 0;
         for (;;) {
             const int c = std::fgetc(pack->file);
-            if (c == EOF || length > kMaxEntryName) return false;
+            if (c == EOF || length > kMaxEntryName) return Walk::cut;
             entryName[length++] = static_cast<char>(c);
             if (c == 0) break;
         }
-        if (!Read32(pack->file, &formatSize)) return false;
+        if (!Read32(pack->file, &formatSize)) return Walk::cut;
         at += 4 + static_cast<uint64_t>(length) + 4;
         const uint64_t body = uint64_t{formatSize} + dataSize;
-        if (body > pack->size - at) return false;
-        if (std::strcmp(entryName, wanted) == 0) {
-            *entry = {dataSize, formatSize, at};
-            return true;
-        }
-        if (std::fseek(pack->file, static_cast<long>(body), SEEK_CUR) != 0) return false;
+        if (body > pack->size - at) return Walk::cut;
+        if (visit(entryName, PackEntry{dataSize, formatSize, at})) return Walk::stopped;
         at += body;
     }
+}
+
+// Walks the entries to the one named like the request (any case); a name
+// over 127 bytes matches none.
+Walk WalkToEntry(Pack* pack, const char* name, PackEntry* entry) {
+    char wanted[kMaxEntryName + 1];
+    if (std::strlen(name) > kMaxEntryName) return Walk::ended;
+    std::strcpy(wanted, name);
+    UpperCase(wanted);
+    return WalkEntries(pack, [&](const char* entryName, const PackEntry& found) {
+        if (std::strcmp(entryName, wanted) != 0) return false;
+        *entry = found;
+        return true;
+    });
+}
+
+// False when no entry is named so, when an entry is cut short, or a name
+// runs over 127 bytes.
+bool FindEntry(Pack* pack, const char* name, PackEntry* entry) {
+    return WalkToEntry(pack, name, entry) == Walk::stopped;
 }
 
 bool ReadBytes(std::FILE* file, uint8_t* bytes, size_t count) {
@@ -428,6 +446,51 @@ void AppendWave(const char* pack, const char* path) {
     std::fwrite(wave.format.data(), 1, wave.format.size(), file);
     std::fwrite(wave.samples.data(), 1, wave.samples.size(), file);
     std::fclose(file);
+}
+
+PackStatus ListPack(const char* pack, std::vector<PackSound>* sounds) {
+    sounds->clear();
+    Pack file;
+    if (pack == nullptr || !file.Open((voSystem::ModuleFolder(0) + std::string(pack)).c_str())) {
+        return PackStatus::noPack;
+    }
+    const Walk walk = WalkEntries(&file, [&](const char* name, const PackEntry& entry) {
+        PackSound sound{name, std::vector<uint8_t>(std::min(entry.formatSize, kMaxFormatSize)),
+                        entry.dataSize};
+        if (!ReadBytes(file.file, sound.format.data(), sound.format.size())) return true;
+        sounds->push_back(std::move(sound));
+        return false;
+    });
+    return walk == Walk::ended ? PackStatus::ok : PackStatus::damaged;
+}
+
+PackStatus ReadPackEntry(const char* pack, const char* name, WaveData* wave) {
+    Pack file;
+    if (pack == nullptr || !file.Open((voSystem::ModuleFolder(0) + std::string(pack)).c_str())) {
+        return PackStatus::noPack;
+    }
+    PackEntry entry;
+    const Walk walk = WalkToEntry(&file, name == nullptr ? "" : name, &entry);
+    if (walk == Walk::ended) return PackStatus::noEntry;
+    if (walk == Walk::stopped && entry.formatSize == 0 && entry.dataSize == 0) {
+        return PackStatus::emptyEntry;
+    }
+    if (walk == Walk::cut) return PackStatus::damaged;
+    platform::WaveFormat format;
+    if (entry.formatSize < kWaveFormatSize || entry.formatSize > kMaxFormatSize) {
+        return PackStatus::badFormat;
+    }
+    wave->format.resize(entry.formatSize);
+    wave->samples.resize(entry.dataSize);
+    if (!ReadBytes(file.file, wave->format.data(), entry.formatSize) ||
+        !ReadBytes(file.file, wave->samples.data(), entry.dataSize)) {
+        return PackStatus::damaged;
+    }
+    if (!DecodeFormat(wave->format, &format) || !FormatPlayable(format) || format.blockAlign == 0) {
+        return PackStatus::badFormat;
+    }
+    wave->samples.resize(entry.dataSize - entry.dataSize % format.blockAlign);
+    return PackStatus::ok;
 }
 
 int Convert(const char* pack, const char* folder, int deleteFirst) {

@@ -6,6 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sound/wave_file.h"
 
 namespace voSound {
 
@@ -29,5 +33,21 @@ int Convert(const char* pack, const char* folder, int deleteFirst);
 // Appends one WAVE file (path relative to the program's folder) as an entry
 // named by the path's last part; an unreadable file gives an empty entry.
 void AppendWave(const char* pack, const char* path);
+
+// Reading a pack whole, for the pack tool: no error boxes, the outcome told.
+struct PackSound {
+    std::string name;             // upper case, as the pack holds it
+    std::vector<uint8_t> format;  // the entry's format record
+    uint32_t dataSize;
+};
+// emptyEntry: the pack holds the name with no sound, as Convert writes a
+// file that is no playable WAVE; badFormat: the entry's format record
+// describes no format the sound buffers play.
+enum class PackStatus { ok, noPack, damaged, noEntry, emptyEntry, badFormat };
+// Every entry of the pack (relative to the program's folder) in its order;
+// damaged when the pack ends inside an entry.
+PackStatus ListPack(const char* pack, std::vector<PackSound>* sounds);
+// The first entry of that name (any case), whole blocks of it.
+PackStatus ReadPackEntry(const char* pack, const char* name, WaveData* wave);
 
 }  // namespace voSound

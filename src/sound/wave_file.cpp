@@ -1,6 +1,7 @@
 #include "sound/wave_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/files.h"
@@ -31,6 +32,19 @@ void Write16(uint8_t* p, uint16_t value) {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
 }
+void Append32(std::vector<uint8_t>* out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out->push_back(static_cast<uint8_t>(value >> shift));
+}
+void AppendChunk(std::vector<uint8_t>* out, const char* id, const uint8_t* body, uint32_t size) {
+    out->insert(out->end(), id, id + 4);
+    Append32(out, size);
+    out->insert(out->end(), body, body + size);
+    if (size & 1) out->push_back(0);  // chunks start on even offsets
+}
+
+constexpr uint32_t kPcmFormatChunkSize = 16;
+constexpr uint32_t kMostWrittenSamples = 0xFFFFFFFF - 64;
 
 }  // namespace
 
@@ -80,6 +94,23 @@ WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
     if (usable == 0) return WaveResult::unreadable;
     wave->samples.assign(dataChunk, dataChunk + usable);
     return WaveResult::ok;
+}
+
+bool WriteWaveFile(const char* path, const WaveData& wave) {
+    if (wave.format.size() < kWaveFormatSize || wave.samples.size() > kMostWrittenSamples)
+        return false;
+    const uint32_t formatBytes = Read16(wave.format.data()) == kPcmTag
+                                     ? kPcmFormatChunkSize
+                                     : static_cast<uint32_t>(wave.format.size());
+    std::vector<uint8_t> bytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    AppendChunk(&bytes, "fmt ", wave.format.data(), formatBytes);
+    AppendChunk(&bytes, "data", wave.samples.data(), static_cast<uint32_t>(wave.samples.size()));
+    const uint32_t riffSize = static_cast<uint32_t>(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
+    std::FILE* file = platform::OpenFile(path, "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }
 
 WaveResult ReadWaveFile(const char* path, WaveData* wave) {

@@ -28,6 +28,11 @@ WaveResult ReadWaveFile(const char* path, WaveData* wave);
 // Parses a whole file held in memory.
 WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave);
 
+// Writes a WAVE file at an engine path: the format record as it is (16 bytes
+// of it for plain PCM, as PCM files carry it) and the samples. False when
+// the record is too short or the file cannot be written.
+bool WriteWaveFile(const char* path, const WaveData& wave);
+
 // The buffer format a format record describes; false when it is shorter than
 // kWaveFormatSize. WAVE_FORMAT_EXTENSIBLE with the PCM sub-format gives
 // format tag 1.

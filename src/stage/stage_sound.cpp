@@ -32,9 +32,9 @@ constexpr EffectFile kEffects[] = {
     {"roar.wav", -1, 1},  {"wing.wav", -2, 1},    {"fireball.wav", -3, 1}, {"breath.wav", -2, 1},
     {"dhurt.wav", -2, 1}, {"rage.wav", -1, 1},
 };
-static_assert(std::size(kEffects) == static_cast<size_t>(StageSound::count));
+static_assert(std::size(kEffects) == static_cast<size_t>(StageSound::kCount));
 
-enum class Piece { none, field, boss, gameOver };
+enum class Piece { kNone, kField, kBoss, kGameOver };
 struct PieceFile {
     const char* name;
     int repeat;
@@ -49,13 +49,13 @@ constexpr PieceFile kPieces[] = {
 bool soundOn = true;
 bool musicOn = true;
 bool loaded = false;
-int effectIds[static_cast<int>(StageSound::count)];
+int effectIds[static_cast<int>(StageSound::kCount)];
 // Frames counted by UpdateStageSound, and the frame each effect last started.
 constexpr long kLongAgo = -1000;  // before any frame: free to start
 long frameNumber = 0;
-long startedAt[static_cast<int>(StageSound::count)];
-Piece wantedPiece = Piece::none;
-Piece playingPiece = Piece::none;
+long startedAt[static_cast<int>(StageSound::kCount)];
+Piece wantedPiece = Piece::kNone;
+Piece playingPiece = Piece::kNone;
 
 void StopEffects() {
     for (int id : effectIds) voSound::Stop(id, -1);
@@ -65,8 +65,8 @@ void StopEffects() {
 void ApplyMusic() {
     if (!loaded) return;
     if (!musicOn) {
-        if (playingPiece != Piece::none) MidiStop();
-        playingPiece = Piece::none;
+        if (playingPiece != Piece::kNone) MidiStop();
+        playingPiece = Piece::kNone;
         return;
     }
     if (wantedPiece == playingPiece) return;
@@ -97,18 +97,18 @@ void LoadStageSounds() {
     voSound::SetPackFile(kPackFile);
     // Without a device every load gives -1 at once; a pack that fails its
     // first load is reported once, not for every effect.
-    for (int i = 0; i < static_cast<int>(StageSound::count); ++i) {
+    for (int i = 0; i < static_cast<int>(StageSound::kCount); ++i) {
         effectIds[i] = voSound::LoadPack(kEffects[i].name, kEffects[i].mix);
         if (effectIds[i] < 0) break;
     }
     loaded = true;
     ResetStageSound();
-    playingPiece = Piece::none;
+    playingPiece = Piece::kNone;
     ApplyMusic();
 }
 
 void ResetStageSound() {
-    wantedPiece = Piece::field;
+    wantedPiece = Piece::kField;
     frameNumber = 0;
     std::fill(std::begin(startedAt), std::end(startedAt), kLongAgo);
 }
@@ -120,7 +120,7 @@ void UpdateStageSound() {
 
 void PlayStageSound(StageSound sound, float windowX) {
     const int index = static_cast<int>(sound);
-    if (!soundOn || !loaded || index < 0 || index >= static_cast<int>(StageSound::count)) return;
+    if (!soundOn || !loaded || index < 0 || index >= static_cast<int>(StageSound::kCount)) return;
     if (frameNumber - startedAt[index] < kEffects[index].spacing) return;
     startedAt[index] = frameNumber;
     const int id = effectIds[index];
@@ -132,9 +132,9 @@ void PlayStageSound(StageSound sound, float windowX) {
 }
 
 void StartBossMusic() {
-    if (wantedPiece != Piece::gameOver) wantedPiece = Piece::boss;
+    if (wantedPiece != Piece::kGameOver) wantedPiece = Piece::kBoss;
 }
 
 void StartGameOverMusic() {
-    wantedPiece = Piece::gameOver;
+    wantedPiece = Piece::kGameOver;
 }

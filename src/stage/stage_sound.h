@@ -5,29 +5,29 @@
 #pragma once
 
 enum class StageSound {
-    swing,         // the hammer swung
-    launch,        // a companion struck and sent flying
-    hit,           // a flying companion hits an enemy or the dragon
-    knockedDown,   // a defeated enemy vanishes
-    drop,          // an item dropped
-    healSmall,     // item 0 picked up
-    healBig,       // item 1 picked up
-    pickUp,        // any other item picked up
-    hurt,          // a hit on the hero or a companion
-    fall,          // the hero falls
-    arrow,         // an arrow loosed
-    arrowStrikes,  // an arrow strikes a wall or a body
-    rise,          // an enemy rises from its mound
-    call,          // the hero calls the party (V)
-    rejoin,        // a waiting companion rejoins
-    slide,         // the screen slides to the next
-    roar,          // the dragon's roar, with its balloon
-    wing,          // a beat of the dragon's wings
-    fireball,      // a fireball
-    breath,        // the fire breath
-    dragonHurt,    // the dragon wounded
-    rage,          // the dragon enraged
-    count,
+    kSwing,         // the hammer swung
+    kLaunch,        // a companion struck and sent flying
+    kHit,           // a flying companion hits an enemy or the dragon
+    kKnockedDown,   // a defeated enemy vanishes
+    kDrop,          // an item dropped
+    kHealSmall,     // item 0 picked up
+    kHealBig,       // item 1 picked up
+    kPickUp,        // any other item picked up
+    kHurt,          // a hit on the hero or a companion
+    kFall,          // the hero falls
+    kArrow,         // an arrow loosed
+    kArrowStrikes,  // an arrow strikes a wall or a body
+    kRise,          // an enemy rises from its mound
+    kCall,          // the hero calls the party (V)
+    kRejoin,        // a waiting companion rejoins
+    kSlide,         // the screen slides to the next
+    kRoar,          // the dragon's kRoar, with its balloon
+    kWing,          // a beat of the dragon's wings
+    kFireball,      // a fireball
+    kBreath,        // the fire breath
+    kDragonHurt,    // the dragon wounded
+    kRage,          // the dragon enraged
+    kCount,
 };
 
 // Effects and music both start on; the launcher's --mute and the settings

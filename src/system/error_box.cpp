@@ -46,7 +46,7 @@ int ErrorBox(const char* operation, const char* message, int) {
     length += CopyText(text + length, sizeof text - length, " : ");
     CopyText(text + length, sizeof text - length, message);
     Beep();
-    platform::ShowMessageBox(platform::BoxKind::Warning, kErrorCaption, text);
+    platform::ShowMessageBox(platform::BoxKind::kWarning, kErrorCaption, text);
     errorFlag = 1;
     return 0;
 }
@@ -62,14 +62,14 @@ void Beep() {
 void InfoBox(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    ShowGeneralBox(platform::BoxKind::Information, format, arguments);
+    ShowGeneralBox(platform::BoxKind::kInformation, format, arguments);
     va_end(arguments);
 }
 
 int AskYesNo(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    bool yes = ShowGeneralBox(platform::BoxKind::Question, format, arguments);
+    bool yes = ShowGeneralBox(platform::BoxKind::kQuestion, format, arguments);
     va_end(arguments);
     return yes ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/cp932.h"
@@ -69,6 +70,9 @@ uint32_t Saturated(uint64_t value) {
     return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
 }
 
+// Set: the folder that stands in for the program's own.
+std::string folderOverride;
+
 }  // namespace
 
 void DebugLog(const char* format, ...) {
@@ -82,8 +86,12 @@ void DebugLog(const char* format, ...) {
     std::fclose(file);
 }
 
+void SetModuleFolder(const char* cp932Folder) {
+    folderOverride = cp932Folder;
+}
+
 const char* ModuleFolder(int flag) {
-    std::string folder = platform::ExecutableFolder();
+    std::string folder = folderOverride.empty() ? platform::ExecutableFolder() : folderOverride;
     if (folder.empty() || folder.size() >= kFolderBufferSize) {
         moduleFolder[0] = '\0';
         return moduleFolder;
@@ -101,6 +109,15 @@ const char* ModuleFolder(int flag) {
     }
     std::memcpy(moduleFolder, folder.c_str(), folder.size() + 1);
     return moduleFolder;
+}
+
+bool ProgramRelativePath(const std::string& path, std::string* enginePath) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::absolute(path, error);
+    std::string folder;
+    if (error || !platform::Cp932ToUtf8(ModuleFolder(0), &folder) || folder.empty()) return false;
+    const std::filesystem::path relative = std::filesystem::relative(target, folder, error);
+    return !error && !relative.empty() && platform::Utf8ToCp932(relative.string(), enginePath);
 }
 
 void ReadInstallRoot(const char* fileName) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace voSystem {
 
@@ -15,7 +16,15 @@ void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // root set, the program's own folder name placed under the install root.
 // Empty when the folder cannot be known or does not fit 255 bytes.
 const char* ModuleFolder(int flag);
+// From now on ModuleFolder gives this folder (CP932, with its trailing
+// separator) in place of the program's own: for a tool that works on data
+// in a folder named on its command line.
+void SetModuleFolder(const char* cp932Folder);
 void ReadInstallRoot(const char* fileName);
+// A path given on the command line (UTF-8, relative to the working folder or
+// absolute) as an engine path relative to the program's folder, the form
+// the engine's file names take; false when it has none.
+bool ProgramRelativePath(const std::string& path, std::string* enginePath);
 extern char installRoot[256];
 
 void WriteNumber(const char* fileName, int value);

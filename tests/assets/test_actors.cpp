@@ -3,6 +3,7 @@
 // over the hit test's sweet spot and the dragon's mouth at the fireball point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -226,6 +227,102 @@ TEST(ActorPictures, DragonPointsOfContact) {
             for (int x = 150; x < 410; ++x, ++total)
                 if (body.At(x, y) == kMagenta) ++open;
         EXPECT_GT(open * 10, total * 6) << "frame " << frame;
+    }
+}
+
+// Head and body are one dragon: every head cell hangs from a neck that leaves
+// its top edge; the body's one neck leaves its top edge at the left shoulder,
+// none in the middle; and at rest (the head cell drawn at the body's position
+// + (50, -96)) the head's neck covers the body's at the window's top edge.
+TEST(ActorPictures, DragonNecksJoinAboveTheWindow) {
+    constexpr int kRestX = 50, kRestY = 96;  // window y 0 is this row of the head cell
+    const Bmp head = Load("BMP/boss01/dragon_head.bmp");
+    ASSERT_EQ(head.width, 540);
+    ASSERT_EQ(head.height, 500);
+    // The longest run of drawn pixels along a row of a picture.
+    auto longestRun = [](const Bmp& bmp, int left, int right, int y, int* start) {
+        int best = 0, run = 0;
+        for (int x = left; x < right; ++x) {
+            run = bmp.At(x, y) == kMagenta ? 0 : run + 1;
+            if (run > best) {
+                best = run;
+                *start = x - run + 1;
+            }
+        }
+        return best;
+    };
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            int start = 0;
+            EXPECT_GE(longestRun(head, column * 180, column * 180 + 180, row * 250, &start), 40)
+                << "head column " << column << " row " << row;
+        }
+    }
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        const Bmp body = Load("BMP/boss01/dragon_haba0" + std::to_string(frame) + ".bmp");
+        ASSERT_EQ(body.width, 600);
+        int start = 0;
+        const int width = longestRun(body, 0, 600, 0, &start);
+        EXPECT_GE(width, 40);
+        EXPECT_GE(start, 50);
+        EXPECT_LE(start + width, 230);
+        for (int x = 232; x < 368; ++x) EXPECT_EQ(body.At(x, 0), kMagenta) << x;
+        for (int x = start; x < start + width; ++x)
+            EXPECT_NE(head.At(180 + x - kRestX, kRestY), kMagenta) << "uncovered at " << x;
+    }
+}
+
+// Enemies cast their own shadow inside their cells: a dither of lone dark
+// pixels (no outline has those) in the band under the feet of every cell the
+// game shows.
+TEST(ActorPictures, EveryEnemyCellCastsAShadow) {
+    for (const Sheet& sheet : Sheets()) {
+        if (sheet.cellWidth != 48) continue;
+        SCOPED_TRACE(sheet.path);
+        const Bmp bmp = Load(sheet.path);
+        ASSERT_EQ(bmp.width, sheet.cellWidth * sheet.columns);
+        for (auto [column, row] : sheet.used) {
+            const int left = column * 48, top = row * 48;
+            int lone = 0;
+            for (int y = top + 40; y < top + 48; ++y)
+                for (int x = left + 1; x < left + 47; ++x)
+                    if (bmp.At(x, y) == kOutline && bmp.At(x - 1, y) == kMagenta &&
+                        bmp.At(x + 1, y) == kMagenta)
+                        ++lone;
+            EXPECT_GE(lone, 8) << "column " << column << " row " << row;
+        }
+    }
+}
+
+// A PNG's size and colour type from its header; false when it is not one.
+bool PngHeader(const std::string& path, uint32_t* width, uint32_t* height, int* colourType) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> head(26);
+    if (!in.read(reinterpret_cast<char*>(head.data()), 26)) return false;
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) return false;
+    if (std::string(head.begin() + 12, head.begin() + 16) != "IHDR") return false;
+    auto be32 = [&](size_t at) {
+        return uint32_t(head[at]) << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    *width = be32(16);
+    *height = be32(20);
+    *colourType = head[25];
+    return true;
+}
+
+// The window and desktop icons: one square PNG with alpha at every size.
+TEST(ActorPictures, IconsAtEverySize) {
+    for (uint32_t size : {16u, 32u, 48u, 64u, 128u, 256u}) {
+        SCOPED_TRACE(size);
+        uint32_t width = 0, height = 0;
+        int colourType = -1;
+        ASSERT_TRUE(PngHeader(GamePath("icons/picoratta-" + std::to_string(size) + ".png"), &width,
+                              &height, &colourType));
+        EXPECT_EQ(width, size);
+        EXPECT_EQ(height, size);
+        EXPECT_EQ(colourType, 6);  // RGBA
     }
 }
 

@@ -341,4 +341,70 @@ TEST(WorldStage, EveryScreenIsReachableAndArrivalsAreOpen) {
         for (int y = 0; y < 3; ++y) EXPECT_TRUE(screens[x][y]) << "screen " << x << "," << y;
 }
 
+// The stage's readable design, as its map lines: one string of 144 cells a row.
+std::vector<std::string> DesignMap() {
+    const char* source = std::getenv("VO_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/assets/stage/world.txt");
+    std::vector<std::string> rows;
+    std::string line;
+    bool inMap = false;
+    while (std::getline(in, line)) {
+        if (!inMap) {
+            inMap = line == "map";
+            continue;
+        }
+        if (line.empty() || line[0] == '-') continue;
+        line.erase(std::remove(line.begin(), line.end(), '|'), line.end());
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+// No actor starts on a prop: the cells its body covers (its own and the ones
+// right of and below it; the princess's a cell lower) hold no part of a prop's
+// footprint, counted from the prop's top-left cell by its size in cells.
+TEST(WorldStage, NoActorStandsOnAProp) {
+    struct Footprint {
+        char prop;
+        int width, height;
+    };
+    constexpr Footprint kFootprints[] = {
+        {'h', 5, 5}, {'T', 4, 5}, {'A', 4, 5}, {'Y', 4, 5}, {'O', 4, 5}, {'P', 3, 5},
+        {'t', 2, 3}, {'o', 2, 2}, {'r', 1, 1}, {'*', 2, 2}, {'s', 2, 2}, {'I', 2, 4},
+        {'F', 2, 3}, {'!', 2, 2}, {'v', 1, 1}, {'x', 1, 1},
+    };
+    const std::vector<std::string> rows = DesignMap();
+    ASSERT_EQ(rows.size(), 108u);
+    for (const std::string& row : rows) ASSERT_EQ(row.size(), 144u);
+    std::vector<char> coveredBy(144 * 108, 0);
+    for (int y = 0; y < 108; ++y) {
+        for (int x = 0; x < 144; ++x) {
+            for (const Footprint& f : kFootprints) {
+                if (rows[size_t(y)][size_t(x)] != f.prop) continue;
+                for (int dy = 0; dy < f.height && y + dy < 108; ++dy)
+                    for (int dx = 0; dx < f.width && x + dx < 144; ++dx)
+                        coveredBy[size_t(y + dy) * 144 + x + dx] = f.prop;
+            }
+        }
+    }
+    int actors = 0;
+    for (int y = 0; y < 108; ++y) {
+        for (int x = 0; x < 144; ++x) {
+            const char c = rows[size_t(y)][size_t(x)];
+            if (std::string("H012abcd").find(c) == std::string::npos) continue;
+            ++actors;
+            const int top = c == 'H' ? y + 1 : y;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    if (top + dy >= 108 || x + dx >= 144) continue;
+                    EXPECT_EQ(coveredBy[size_t(top + dy) * 144 + x + dx], 0)
+                        << c << " at cell " << x << "," << y << " stands on a '"
+                        << coveredBy[size_t(top + dy) * 144 + x + dx] << "'";
+                }
+            }
+        }
+    }
+    EXPECT_GT(actors, 4);
+}
+
 }  // namespace

@@ -140,4 +140,58 @@ TEST_F(Pack, DamagedPacksEndTheSearchSafely) {
     }
 }
 
+// The pack tool's readers: a listing in the pack's order, one entry written
+// out as a BMP file, and the outcome told apart without an error box.
+TEST_F(Pack, ListingAndExtractingTellEveryOutcome) {
+    std::vector<uint8_t> good = Entry(2, 1, "A.BMP", {(31 << 10) | (16 << 5), 1});
+    const std::vector<uint8_t> second = Entry(1, 2, "B.BMP", {0x7FFF, 0});
+    good.insert(good.end(), second.begin(), second.end());
+    Write("good.pak", good);
+    std::vector<voDraw::PackPicture> pictures;
+    ASSERT_EQ(voDraw::ListPack(EngineName("good.pak").c_str(), &pictures), voDraw::PackStatus::ok);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].name, "A.BMP");
+    EXPECT_EQ(pictures[0].width, 2);
+    EXPECT_EQ(pictures[1].name, "B.BMP");
+    EXPECT_EQ(pictures[1].height, 2);
+
+    // Each 5-bit channel widened by repeating its top bits.
+    ASSERT_EQ(voDraw::ExtractPicture(EngineName("good.pak").c_str(), "a.bmp",
+                                     EngineName("a.bmp").c_str()),
+              voDraw::PackStatus::ok);
+    const std::vector<uint8_t> bmp = ReadAll(folder + "/a.bmp");
+    ASSERT_GE(bmp.size(), 58u + 8u);
+    const uint32_t pixels = bmp[10] | bmp[11] << 8 | bmp[12] << 16 | uint32_t{bmp[13]} << 24;
+    ASSERT_EQ(bmp.size(), pixels + 8u);  // one row of 2 pixels, padded to 8 bytes
+    EXPECT_EQ(std::vector<uint8_t>(bmp.begin() + pixels, bmp.end()),
+              (std::vector<uint8_t>{0x00, 0x84, 0xFF, 0x08, 0x00, 0x00, 0, 0}));
+
+    std::vector<uint8_t> cut(good.begin(), good.end() - 1);
+    Write("cut.pak", cut);
+    std::vector<uint8_t> tail = good;
+    tail.push_back(7);
+    Write("tail.pak", tail);
+    const struct {
+        const char* pack;
+        const char* name;
+        voDraw::PackStatus listed, extracted;
+    } cases[] = {
+        {"none.pak", "A.BMP", voDraw::PackStatus::noPack, voDraw::PackStatus::noPack},
+        {"cut.pak", "B.BMP", voDraw::PackStatus::damaged, voDraw::PackStatus::damaged},
+        {"tail.pak", "C.BMP", voDraw::PackStatus::damaged, voDraw::PackStatus::damaged},
+        {"good.pak", "C.BMP", voDraw::PackStatus::ok, voDraw::PackStatus::noEntry},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(voDraw::ListPack(EngineName(c.pack).c_str(), &pictures), c.listed) << c.pack;
+        EXPECT_EQ(voDraw::ExtractPicture(EngineName(c.pack).c_str(), c.name,
+                                         EngineName("out.bmp").c_str()),
+                  c.extracted)
+            << c.pack << " " << c.name;
+    }
+    EXPECT_EQ(voDraw::ExtractPicture(EngineName("good.pak").c_str(), "B.BMP",
+                                     EngineName("no/such/folder/out.bmp").c_str()),
+              voDraw::PackStatus::notWritten);
+    EXPECT_EQ(boxes.count, 0);
+}
+
 }  // namespace

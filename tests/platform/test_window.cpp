@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl_internal.h"
@@ -122,6 +123,75 @@ TEST_F(Presenting, RefusesOtherFormatsAndShortRows) {
     EXPECT_FALSE(platform::PresentPixels(nullptr, 800 * 2, 16));
     platform::DestroyMainWindow();
     EXPECT_FALSE(platform::PresentPixels(pixels.data(), 800 * 2, 16));
+}
+
+// A resized window: the picture scaled with its aspect kept, black bars,
+// and window positions mapped back to the picture's pixels.
+TEST_F(Presenting, ScalesIntoAResizedWindowWithBars) {
+    std::vector<uint16_t> picture(800 * 600, 0x07E0);  // green
+    picture[0] = 0xFFFF;                               // white top-left pixel
+    picture[599 * 800 + 799] = 0xF800;                 // red bottom-right pixel
+    SDL_SetWindowSize(platform::MainSdlWindow(), 1600, 1200);
+    ASSERT_TRUE(platform::PresentPixels(picture.data(), 800 * 2, 16));
+    SDL_Surface* s = SDL_GetWindowSurface(platform::MainSdlWindow());
+    ASSERT_EQ(s->w, 1600);
+    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) EXPECT_EQ(Shown(x, y), 0xFFFFFFu);
+    EXPECT_EQ(Shown(2, 0), 0x00FF00u);
+    EXPECT_EQ(Shown(1599, 1199), 0xFF0000u);
+    EXPECT_EQ(Shown(1598, 1198), 0xFF0000u);
+
+    SDL_SetWindowSize(platform::MainSdlWindow(), 1920, 1080);
+    ASSERT_TRUE(platform::PresentPixels(picture.data(), 800 * 2, 16));
+    EXPECT_EQ(Shown(0, 540), 0x000000u);
+    EXPECT_EQ(Shown(239, 540), 0x000000u);
+    EXPECT_EQ(Shown(240, 540), 0x00FF00u);
+    EXPECT_EQ(Shown(1679, 540), 0x00FF00u);
+    EXPECT_EQ(Shown(1680, 540), 0x000000u);
+
+    struct Point {
+        int windowX, windowY, clientX, clientY;
+    };
+    constexpr Point kPoints[] = {
+        {240, 0, 0, 0},     {1679, 1079, 799, 599}, {960, 540, 400, 300}, {100, 500, 0, 278},
+        {1900, -5, 799, 0}, {241, 1, 0, 0},         {242, 2, 1, 1},
+    };
+    for (const Point& p : kPoints) {
+        int x = -1, y = -1;
+        platform::WindowToClient(p.windowX, p.windowY, &x, &y);
+        EXPECT_EQ(x, p.clientX) << p.windowX << "," << p.windowY;
+        EXPECT_EQ(y, p.clientY) << p.windowX << "," << p.windowY;
+    }
+}
+
+TEST_F(Presenting, AtOneTimesPositionsAreTheWindowsOwn) {
+    for (auto [x, y] : {std::pair{0, 0}, {799, 599}, {123, 456}}) {
+        int cx = -1, cy = -1;
+        platform::WindowToClient(x, y, &cx, &cy);
+        EXPECT_EQ(cx, x);
+        EXPECT_EQ(cy, y);
+    }
+}
+
+// The pause picture is drawn at presentation: the window dims, the kept
+// picture (what screenshots save) does not.
+TEST_F(Presenting, PauseDimsTheWindowOnly) {
+    std::vector<uint32_t> picture(800 * 600, 0x806040);
+    ASSERT_TRUE(platform::PresentPixels(picture.data(), 800 * 4, 32));
+    platform::SetPauseShown(true);
+    EXPECT_EQ(Shown(5, 5), 0x403020u);
+    int white = 0;  // "PAUSE" in white across the middle
+    for (int y = 250; y < 350; ++y) {
+        for (int x = 200; x < 600; ++x) white += Shown(x, y) == 0xFFFFFFu;
+    }
+    EXPECT_GT(white, 2000);
+    const uint32_t* kept = nullptr;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform::LastPicture(&kept, &w, &h));
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_EQ(kept[5 * 800 + 5] & 0xFFFFFF, 0x806040u);
+    platform::SetPauseShown(false);
+    EXPECT_EQ(Shown(5, 5), 0x806040u);
 }
 
 }  // namespace

@@ -430,3 +430,72 @@ TEST_F(SoundPack, ReloadsReadEachObjectsOwnPack) {
     EXPECT_EQ(std::string(voSound::soundPackPath),
               std::string(voSystem::ModuleFolder(0)) + Name("elsewhere.dat"));
 }
+
+namespace {
+
+// The pack tool's readers: the listing in the pack's order, one entry read
+// whole, and the outcome told apart for a missing pack, a cut entry, an
+// absent name, an empty entry and a record no buffer plays.
+TEST_F(SoundPack, ListingAndReadingTellEveryOutcome) {
+    const std::string mono = Record(1, 16, 22050);
+    const std::string stereo = Record(2, 8, 11025, 2);
+    const std::string good = Entry("A.WAV", mono, std::string(6, '\x11')) +
+                             Entry("B.WAV", stereo, std::string(5, '\x22')) +
+                             Entry("EMPTY.WAV", "", "") +
+                             Entry("ODD.WAV", FormatBody(1, 3, 22050, 16) + std::string(2, '\0'),
+                                   std::string(6, '\x33'));
+    Write("good.pak", good);
+    std::vector<voSound::PackSound> sounds;
+    ASSERT_EQ(voSound::ListPack(Name("good.pak").c_str(), &sounds), voSound::PackStatus::ok);
+    ASSERT_EQ(sounds.size(), 4u);
+    EXPECT_EQ(sounds[0].name, "A.WAV");
+    EXPECT_EQ(sounds[0].format, std::vector<uint8_t>(mono.begin(), mono.end()));
+    EXPECT_EQ(sounds[1].dataSize, 5u);
+    EXPECT_TRUE(sounds[2].format.empty());
+
+    voSound::WaveData wave;
+    ASSERT_EQ(voSound::ReadPackEntry(Name("good.pak").c_str(), "b.wav", &wave),
+              voSound::PackStatus::ok);
+    EXPECT_EQ(wave.format, std::vector<uint8_t>(stereo.begin(), stereo.end()));
+    EXPECT_EQ(wave.samples, std::vector<uint8_t>(4, 0x22));  // whole blocks of 2 bytes
+
+    Write("cut.pak", good.substr(0, good.size() - 1));
+    Write("tail.pak", good + "\x01\x02");
+    const struct {
+        const char* pack;
+        const char* name;
+        voSound::PackStatus listed, read;
+    } cases[] = {
+        {"none.pak", "A.WAV", voSound::PackStatus::noPack, voSound::PackStatus::noPack},
+        {"cut.pak", "ODD.WAV", voSound::PackStatus::damaged, voSound::PackStatus::damaged},
+        {"tail.pak", "C.WAV", voSound::PackStatus::damaged, voSound::PackStatus::damaged},
+        {"good.pak", "C.WAV", voSound::PackStatus::ok, voSound::PackStatus::noEntry},
+        {"good.pak", "EMPTY.WAV", voSound::PackStatus::ok, voSound::PackStatus::emptyEntry},
+        {"good.pak", "ODD.WAV", voSound::PackStatus::ok, voSound::PackStatus::badFormat},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(voSound::ListPack(Name(c.pack).c_str(), &sounds), c.listed) << c.pack;
+        EXPECT_EQ(voSound::ReadPackEntry(Name(c.pack).c_str(), c.name, &wave), c.read)
+            << c.pack << " " << c.name;
+    }
+    // Nothing of this shows an error box: the tool reports for itself.
+    EXPECT_EQ(boxes.count, 0);
+}
+
+TEST_F(SoundPack, AnEntryWrittenOutReadsBackAsItWasPacked) {
+    Write("in.wav", Wave(2, 16, 44100, 100));
+    voSound::Convert(Name("x.pak").c_str(), folder.c_str(), 1);
+    voSound::WaveData packed, written;
+    ASSERT_EQ(voSound::ReadPackEntry(Name("x.pak").c_str(), "IN.WAV", &packed),
+              voSound::PackStatus::ok);
+    ASSERT_TRUE(voSound::WriteWaveFile(Absolute("out.wav").c_str(), packed));
+    // Plain PCM keeps the 16-byte format chunk such files carry: the file is
+    // the one packed, byte for byte.
+    EXPECT_TRUE(Same(Read("out.wav"), Read("in.wav")));
+    ASSERT_EQ(voSound::ReadWaveFile(Absolute("out.wav").c_str(), &written),
+              voSound::WaveResult::ok);
+    EXPECT_EQ(written.format, packed.format);
+    EXPECT_EQ(written.samples, packed.samples);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The RIFF reader: good files of every playable format, and damaged ones.
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "sound/wave_file.h"
 #include "sound_fixture.h"
 
@@ -200,3 +201,48 @@ TEST(WaveFile, ReadsAFileThroughTheEnginePath) {
     EXPECT_EQ(voSound::ReadWaveFile(missing.c_str(), &wave), WaveResult::unreadable);
     std::filesystem::remove_all(folder);
 }
+
+namespace {
+
+// A plain PCM file gets the 16-byte format chunk and, for an odd data size,
+// its pad byte; any other record is written whole, extra bytes and all.
+TEST(WaveFile, WrittenFilesKeepTheirRecordAndSamples) {
+    const std::string folder = std::string(voSystem::ModuleFolder(0)) + "WAVEWRITE_TEST";
+    std::filesystem::create_directories(folder);
+    const std::string pcm = FormatBody(1, 1, 8000, 8) + std::string(2, '\0');
+    const std::string other = FormatBody(0xFFFE, 1, 22050, 16, 4);
+    const struct {
+        const char* name;
+        std::string record;
+        size_t samples;
+        uint32_t formatChunk;
+    } cases[] = {
+        {"pcm.wav", pcm, 7, 16},
+        {"other.wav", other, 8, 22},
+    };
+    for (const auto& c : cases) {
+        WaveData wave;
+        wave.format.assign(c.record.begin(), c.record.end());
+        wave.samples.assign(c.samples, 0x5A);
+        const std::string path = folder + "/" + c.name;
+        ASSERT_TRUE(voSound::WriteWaveFile(path.c_str(), wave)) << c.name;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(platform::ReadWholeFile(path.c_str(), 1 << 20, &bytes));
+        const std::string file(bytes.begin(), bytes.end());
+        const std::string expected = Riff(
+            {{"fmt ", c.record.substr(0, c.formatChunk)}, {"data", std::string(c.samples, 'Z')}});
+        EXPECT_EQ(file, expected) << c.name;
+    }
+    WaveData back;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile((folder + "/pcm.wav").c_str(), 1 << 20, &bytes));
+    ASSERT_EQ(ParseWave(bytes.data(), bytes.size(), &back), WaveResult::ok);
+    EXPECT_EQ(back.format, std::vector<uint8_t>(pcm.begin(), pcm.end()));
+    EXPECT_EQ(back.samples, std::vector<uint8_t>(7, 0x5A));
+    WaveData tooShort;
+    tooShort.format.assign(10, 0);
+    EXPECT_FALSE(voSound::WriteWaveFile((folder + "/short.wav").c_str(), tooShort));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

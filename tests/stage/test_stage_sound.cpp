@@ -75,7 +75,7 @@ protected:
 
 TEST_F(StageSoundTest, AnEffectSoundsOnlyWhenAsked) {
     EXPECT_EQ(Mix(0.2).Both(), 0);
-    PlayStageSound(StageSound::swing, 400);
+    PlayStageSound(StageSound::kSwing, 400);
     EXPECT_GT(Mix(0.2).Both(), 0);
     EXPECT_EQ(voSystem::errorFlag, 0);
 }
@@ -88,7 +88,7 @@ TEST_F(StageSoundTest, EffectsSoundOnTheSideWhereTheyHappen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         UpdateStageSound();
-        PlayStageSound(StageSound::hit, c.x);
+        PlayStageSound(StageSound::kHit, c.x);
         const Levels l = Mix(0.4);
         ASSERT_GT(l.Both(), 0);
         const double ratio = 10 * std::log10(l.right / l.left);
@@ -105,17 +105,17 @@ TEST_F(StageSoundTest, EffectsSoundOnTheSideWhereTheyHappen) {
 TEST_F(StageSoundTest, ARepeatOverlapsTheSoundBeforeIt) {
     // Once alone: what the first 0.3 s of a swing sound like.
     std::vector<int16_t> single;
-    PlayStageSound(StageSound::swing, 400);
+    PlayStageSound(StageSound::kSwing, 400);
     Mix(0.3, &single);
     Mix(0.5);
     // Then again 0.1 s after the first: had the repeat cut the first off, the
     // last 0.2 s would be the sound's first 0.2 s again.
     std::vector<int16_t> twice;
     UpdateStageSound();
-    PlayStageSound(StageSound::swing, 400);
+    PlayStageSound(StageSound::kSwing, 400);
     Mix(0.1, &twice);
     UpdateStageSound();
-    PlayStageSound(StageSound::swing, 400);
+    PlayStageSound(StageSound::kSwing, 400);
     Mix(0.2, &twice);
     const size_t offset = 2 * 10 * kHundredth;
     double cutOff = 0, overlapped = 0;
@@ -131,12 +131,12 @@ TEST_F(StageSoundTest, ARepeatOverlapsTheSoundBeforeIt) {
 
 TEST_F(StageSoundTest, AnEffectSoundsOnceAFrame) {
     std::vector<int16_t> once, twice;
-    PlayStageSound(StageSound::arrow, 400);
+    PlayStageSound(StageSound::kArrow, 400);
     Mix(0.3, &once);
     Mix(0.5);
     UpdateStageSound();
-    PlayStageSound(StageSound::arrow, 400);
-    PlayStageSound(StageSound::arrow, 400);
+    PlayStageSound(StageSound::kArrow, 400);
+    PlayStageSound(StageSound::kArrow, 400);
     Mix(0.3, &twice);
     EXPECT_EQ(once, twice);
 }
@@ -145,7 +145,7 @@ TEST_F(StageSoundTest, ACompanionStruckFrameAfterFrameIsLaunchedWithOneSound) {
     constexpr double kFrame = 1.0 / 75;
     std::vector<int16_t> once, struck;
     UpdateStageSound();
-    PlayStageSound(StageSound::launch, 400);
+    PlayStageSound(StageSound::kLaunch, 400);
     for (int f = 0; f < 12; ++f) Mix(kFrame, &once);
     for (int f = 0; f < 75; ++f) {  // a second of frames, the sound over
         UpdateStageSound();
@@ -153,7 +153,7 @@ TEST_F(StageSoundTest, ACompanionStruckFrameAfterFrameIsLaunchedWithOneSound) {
     }
     for (int f = 0; f < 12; ++f) {
         UpdateStageSound();
-        PlayStageSound(StageSound::launch, 400);
+        PlayStageSound(StageSound::kLaunch, 400);
         Mix(kFrame, &struck);
     }
     EXPECT_EQ(once, struck);
@@ -164,21 +164,21 @@ TEST_F(StageSoundTest, ACompanionStruckFrameAfterFrameIsLaunchedWithOneSound) {
     }
     EXPECT_EQ(Mix(0.05).Both(), 0);
     UpdateStageSound();
-    PlayStageSound(StageSound::launch, 400);
+    PlayStageSound(StageSound::kLaunch, 400);
     EXPECT_GT(Mix(0.1).Both(), 0);
 }
 
 TEST_F(StageSoundTest, TheSwitchSilencesEffectsAtOnce) {
-    PlayStageSound(StageSound::roar, 400);
+    PlayStageSound(StageSound::kRoar, 400);
     EXPECT_GT(Mix(0.1).Both(), 0);
     SetStageAudio(false, false);
     EXPECT_EQ(Mix(0.1).Both(), 0);  // the roar stops
     UpdateStageSound();
-    PlayStageSound(StageSound::swing, 400);
+    PlayStageSound(StageSound::kSwing, 400);
     EXPECT_EQ(Mix(0.3).Both(), 0);
     SetStageAudio(true, false);
     UpdateStageSound();
-    PlayStageSound(StageSound::swing, 400);
+    PlayStageSound(StageSound::kSwing, 400);
     EXPECT_GT(Mix(0.3).Both(), 0);
 }
 
@@ -189,7 +189,7 @@ TEST(StageSoundWithoutDevice, EverythingGoesOnSilently) {
     MidiInit();
     SetStageAudio(true, true);
     LoadStageSounds();
-    for (int s = 0; s < static_cast<int>(StageSound::count); ++s) {
+    for (int s = 0; s < static_cast<int>(StageSound::kCount); ++s) {
         UpdateStageSound();
         PlayStageSound(static_cast<StageSound>(s), 400);
     }

@@ -53,7 +53,7 @@ TEST_F(Services, ErrorBoxShowsNameAndMessageAndSetsTheFlag) {
     EXPECT_EQ(voSystem::ErrorFlag(), 0);
     EXPECT_EQ(voSystem::ErrorBox("voDraw::LoadObject", message, 7), 0);
     EXPECT_EQ(boxes.count, 1);
-    EXPECT_EQ(boxes.kind, platform::BoxKind::Warning);
+    EXPECT_EQ(boxes.kind, platform::BoxKind::kWarning);
     EXPECT_EQ(boxes.caption, "\x83\x47\x83\x89\x81\x5b\x94\xad\x90\xb6");  // エラー発生
     EXPECT_EQ(boxes.text, std::string("voDraw::LoadObject : ") + message);
     EXPECT_EQ(voSystem::ErrorFlag(), 1);
@@ -86,7 +86,7 @@ TEST_F(Services, QuestionBoxAnswersAndKeepsTheTimeOutOfFrameTime) {
         boxes.answer = answer;
         clock.now += 3000;  // the box was open for a while
         EXPECT_EQ(voSystem::AskYesNo("Save %d?", 3), answer ? 1 : 0);
-        EXPECT_EQ(boxes.kind, platform::BoxKind::Question);
+        EXPECT_EQ(boxes.kind, platform::BoxKind::kQuestion);
         EXPECT_EQ(boxes.caption, "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57");  // メッセージ
         EXPECT_EQ(boxes.text, "Save 3?\r\n");
         EXPECT_EQ(voSystem::messageBoxOpen, 0);
