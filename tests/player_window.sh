@@ -72,6 +72,16 @@ until_shown() {
     fail "$name: $(cat "$work/why")"
 }
 
+# Waits up to 30 s for the game's own picture (not the empty window) to show.
+wait_for_picture() {
+    for _ in $(seq 150); do
+        capture "$work/now.ppm"
+        [ "$(convert "$work/now.ppm" -format '%[fx:mean>0.05]' info:)" = 1 ] && return 0
+        sleep 0.2
+    done
+    fail "the game's picture never showed"
+}
+
 # 1. The first run writes the settings with their defaults.
 [ ! -e "$settings" ] || fail "settings before the first run"
 start_game bash -c "cd '$game_dir' && exec ./picoratta"
@@ -84,11 +94,7 @@ title=$(LANG=C.UTF-8 xprop -id "$window" WM_NAME)
 
 # 3. Paused, F12 saves the picture undimmed as 800 x 600 PNG; the window shows
 # it dimmed, pixel for pixel at 1 x. First the game's picture must be there.
-for _ in $(seq 150); do
-    capture "$work/now.ppm"
-    [ "$(convert "$work/now.ppm" -format '%[fx:mean>0.05]' info:)" = 1 ] && break
-    sleep 0.2
-done
+wait_for_picture
 xdotool key --window "$window" p
 xdotool key --window "$window" F12
 for _ in $(seq 600); do [ -n "$(ls "$shots" 2>/dev/null)" ] && break; sleep 0.05; done
@@ -152,13 +158,16 @@ expect_exit_0 "Escape in full screen"
 printf '[display]\nrenderer = gpu\n' >"$settings"
 start_game bash -c "cd '$game_dir' && exec ./picoratta"
 xdotool windowmove "$window" 0 0
+wait_for_picture
+cp "$work/now.ppm" "$work/before.ppm"
 xdotool key --window "$window" p
-still=0  # paused: two captures a moment apart are the same
+still=0  # paused: dimmed, so unlike before, and two captures a moment apart the same
 for _ in $(seq 150); do
     capture "$work/a.ppm"
     sleep 0.2
     capture "$work/paused.ppm"
-    cmp -s "$work/a.ppm" "$work/paused.ppm" && { still=1; break; }
+    cmp -s "$work/a.ppm" "$work/paused.ppm" && ! cmp -s "$work/a.ppm" "$work/before.ppm" &&
+        { still=1; break; }
 done
 [ "$still" -eq 1 ] || fail "the GPU path's picture did not stop for the pause"
 xdotool windowsize "$window" 1600 1200

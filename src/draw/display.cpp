@@ -15,7 +15,7 @@
 #include "system/input.h"
 #include "system/joystick.h"
 #include "system/services.h"
-#include "system/shell.h"
+#include "system/shell_state.h"
 #include "text/fonts.h"
 
 namespace voDraw {
@@ -212,7 +212,7 @@ int CheckColorDepth(const char* settingsFile) {
         // フルスクリーンで実行させて下さい。
         kColourNames[colourClass - 1], kColourNames[colourClass]);
     if (settingsFile[0] == '\0') {
-        voSystem::Shutdown();
+        voSystem::RunShutdown();
         return 0;
     }
     const bool star = std::strcmp(settingsFile, "*") == 0;
@@ -223,7 +223,7 @@ int CheckColorDepth(const char* settingsFile) {
             : "\x83\x74\x83\x8b\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x82\xc9\x90\xdd\x92\xe8"
               "\x82\xb5\x92\xbc\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48");  // フルスクリーンに設定し直しますか？
     if (!yes) {
-        voSystem::Shutdown();
+        voSystem::RunShutdown();
         return 0;
     }
     if (!star) voSystem::WriteNumber(settingsFile, 1);

@@ -10,7 +10,7 @@
 #include "platform/window.h"
 #include "system/frame_clock.h"
 #include "system/input.h"
-#include "system/shell.h"
+#include "system/shell_state.h"
 
 namespace voDraw {
 
@@ -40,6 +40,13 @@ float viewerTileY = 0;
 // The picture last presented, so the window is sent only what changed.
 FrameChanges presented;
 
+// Input keeps its own copy of what covers the game, so that it need not
+// read presentation: told after every change of fadeStep and viewerOn.
+void TellInput() {
+    voSystem::fadeShown = fadeStep != 0 ? 1 : 0;
+    voSystem::viewerShown = viewerOn;
+}
+
 void DrawFadeStep() {
     // Before a pattern is set the fade only counts its steps.
     for (int c = 0; c < kFadeGrid && fadePatternObject != 0; ++c) {
@@ -53,6 +60,7 @@ void DrawFadeStep() {
         fadeStep = 0;
         fadeDirection = 0;
     }
+    TellInput();
 }
 
 void DrawViewer() {
@@ -138,11 +146,13 @@ void Present() {
 void FadeOut() {
     fadeStep = 1;
     fadeDirection = 1;
+    TellInput();
 }
 
 void FadeIn() {
     fadeStep = kFadeSteps;
     fadeDirection = -1;
+    TellInput();
 }
 
 void SetFadePattern(const char* fileName) {
@@ -172,6 +182,7 @@ void ToggleViewer() {
     } else if (pageHeight != 0) {
         viewerOn = 1;
     }
+    TellInput();
 }
 
 }  // namespace voDraw

@@ -38,9 +38,11 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Creates the first free name; the file is made with O_EXCL, so two shots in
-// one second (or two copies of the game) never overwrite each other.
-int CreateFreeFile(const std::string& folder, std::string* path) {
+// Gives the written picture its first free name. The picture is written
+// under a hidden name first and then linked, so nobody sees a half-written
+// file, and link() never replaces a name that exists: two shots in one
+// second (or two copies of the game) never overwrite each other.
+std::string LinkFreeName(const std::string& folder, const std::string& written, std::string* path) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -48,10 +50,10 @@ int CreateFreeFile(const std::string& folder, std::string* path) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     for (int n = 1; n < kMostTries; ++n) {
         *path = folder + "/picoratta-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
-        const int fd = g_open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (link(written.c_str(), path->c_str()) == 0) return {};
+        if (errno != EEXIST) return *path + ": " + std::strerror(errno);
     }
-    return -1;
+    return folder + ": no free name";
 }
 
 // The picture into an open file; the error text, or empty when written.
@@ -94,16 +96,18 @@ std::string SaveScreenshot() {
         ReportOnce(folder + ": " + std::strerror(errno));
         return {};
     }
-    std::string path;
-    int fd = CreateFreeFile(folder, &path);
+    std::string written = folder + "/.picoratta-XXXXXX";
+    const int fd = g_mkstemp_full(written.data(), O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        ReportOnce(path + ": " + std::strerror(errno));
+        ReportOnce(folder + ": " + std::strerror(errno));
         return {};
     }
-    const std::string failure = WritePng(pixels, width, height, fd);
+    std::string path;
+    std::string failure = WritePng(pixels, width, height, fd);
+    failure = failure.empty() ? LinkFreeName(folder, written, &path) : folder + ": " + failure;
+    g_remove(written.c_str());
     if (!failure.empty()) {
-        g_remove(path.c_str());
-        ReportOnce(path + ": " + failure);
+        ReportOnce(failure);
         return {};
     }
     return path;

@@ -8,7 +8,7 @@
 #include "sound/sound.h"
 #include "system/frame_clock.h"
 #include "system/services.h"
-#include "system/shell.h"
+#include "system/shell_state.h"
 #include "system/text_buffer.h"
 
 namespace voSystem {
@@ -52,6 +52,11 @@ int ErrorBox(const char* operation, const char* message, int) {
 }
 
 int ErrorFlag() {
+    return errorFlag;
+}
+
+int EndIfError() {
+    if (errorFlag) RunShutdown();
     return errorFlag;
 }
 

@@ -14,6 +14,8 @@ extern int32_t messageBoxOpen;
 // sets errorFlag; returns 0. The code is not used.
 int ErrorBox(const char* operation, const char* message, int code = 0);
 int ErrorFlag();
+// After a failure the program ends (the shell's Shutdown); returns errorFlag.
+int EndIfError();
 void Beep();
 
 void InfoBox(const char* format, ...) __attribute__((format(printf, 1, 2)));

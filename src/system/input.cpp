@@ -1,10 +1,9 @@
 #include "system/input.h"
 
-#include "draw/present.h"
 #include "platform/events.h"
 #include "platform/window.h"
 #include "system/frame_clock.h"
-#include "system/shell.h"
+#include "system/shell_state.h"
 
 namespace voSystem {
 
@@ -27,6 +26,8 @@ int32_t inputCapture;
 int32_t sysKeyMode;
 int32_t cursorClipped;
 int32_t clipCursorInWindow;
+int32_t fadeShown;
+int32_t viewerShown;
 
 namespace {
 
@@ -52,7 +53,7 @@ void KeyUp(int code) {
 }  // namespace
 
 bool LatchesForcedOff() {
-    return voDraw::fadeStep != 0 || voDraw::viewerOn != 0 || inputCapture != 0;
+    return fadeShown != 0 || viewerShown != 0 || inputCapture != 0;
 }
 
 void ClearInputState() {
@@ -78,13 +79,13 @@ void InitInput() {
 }
 
 void KeyDown(int code) {
-    if (voDraw::viewerOn) {
+    if (viewerShown) {
         viewerKey = code;
     } else {
         keyDown = code;
         lastKey = code;
     }
-    if (code == VK_ESCAPE) Shutdown();
+    if (code == VK_ESCAPE) RunShutdown();
 }
 
 void BeginCapture() {

@@ -32,10 +32,17 @@ extern int32_t sysKeyMode;
 extern int32_t cursorClipped;
 extern int32_t clipCursorInWindow;
 
-// A fade running, the screen viewer on or capture on: every latch reads 0.
+// What presentation shows over the game, set by it as that changes: a fade
+// step (1 while fadeStep is not 0) and the screen viewer (viewerOn). The
+// viewer takes the key-downs.
+extern int32_t fadeShown;
+extern int32_t viewerShown;
+
+// A fade shown, the screen viewer on or capture on: every latch reads 0.
 bool LatchesForcedOff();
 
-// Input state to its start values (all 0); part of InitState.
+// Input state to its start values (all 0; what presentation told it stays, as
+// presentation keeps its own); part of InitState.
 void ClearInputState();
 
 // Called by display setup: every wait deadline to "never", capture off,

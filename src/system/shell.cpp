@@ -18,14 +18,9 @@
 
 namespace voSystem {
 
-int32_t windowWidth, windowHeight;
 int32_t windowOptions;
-int32_t fullScreen;
 int32_t appActive;
-int32_t cursorShown;
 int32_t closeState;
-int32_t clientOriginX, clientOriginY;
-ScreenRect clientScreenRect;
 int32_t Scene, previousScene, nextScene, sceneChanged, paused;
 int32_t blinkOn;
 uint32_t blinkDeadline;
@@ -91,6 +86,7 @@ void InitState() {
     messageBoxOpen = 0;
     closeState = 0;
     shutdownDone = false;
+    shutdownHandler = Shutdown;
     platform::ReleaseInstanceLock();
     clientOriginX = clientOriginY = 0;
     clientScreenRect = {0, 0, 0, 0};
@@ -213,11 +209,6 @@ int Shutdown() {
     if (closeState == 0) platform::PostMessage(WM_CLOSE, 0, 0);
     closeState = 2;
     return 1;
-}
-
-int EndIfError() {
-    if (errorFlag) Shutdown();
-    return errorFlag;
 }
 
 void SetActive(int flag) {

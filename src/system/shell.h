@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "system/shell_state.h"  // the window's globals, kept beneath the shell
+
 namespace voSystem {
 
 // "ピコラッタ！": caption, instance lock name.
@@ -17,17 +19,9 @@ enum WindowOption : int32_t {
     kWindowHidden = 4,
 };
 
-extern int32_t windowWidth, windowHeight;  // client size: 800 × 600
-extern int32_t windowOptions;              // WindowOption bits
-extern int32_t fullScreen;
+extern int32_t windowOptions;  // WindowOption bits
 extern int32_t appActive;
-extern int32_t cursorShown;
 extern int32_t closeState;  // 0 running, 1 closing by WM_CLOSE, 2 shut down
-extern int32_t clientOriginX, clientOriginY;
-struct ScreenRect {
-    int32_t left, top, right, bottom;
-};
-extern ScreenRect clientScreenRect;
 
 // Scene protocol: the stage is scene 1.
 extern int32_t Scene, previousScene, nextScene, sceneChanged, paused;
@@ -56,7 +50,6 @@ intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 void FramePass();
 
 int Shutdown();  // body once; always 1
-int EndIfError();
 void SetActive(int flag);
 void EnableIme(int flag);
 

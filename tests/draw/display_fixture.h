@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "system/error_box.h"
 #include "system/services.h"
+#include "system/shell.h"
 
 namespace test {
 
@@ -26,6 +27,9 @@ protected:
             ASSERT_TRUE(platform::CreateMainWindow("draw", 800, 600));
         }
         platform::SetBoxCapture(&boxes);
+        // Escape and the refusals end the program through the shell, as under
+        // its start-up.
+        voSystem::shutdownHandler = voSystem::Shutdown;
         // Short, so engine names stay within 30 characters; one per test, as
         // tests run in parallel.
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();

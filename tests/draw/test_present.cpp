@@ -35,6 +35,7 @@ protected:
         voDraw::fadeStep = 0;
         voDraw::fadeDirection = 0;
         voDraw::viewerOn = 0;
+        voSystem::fadeShown = voSystem::viewerShown = 0;
         voDraw::pageHeight = 0;
         voSystem::viewerKey = 0;
     }
@@ -128,7 +129,6 @@ TEST_F(Presentation, ViewerScrollsClampsAndTakesTheKeys) {
 }
 
 TEST_F(Presentation, LatchesReadNothingDuringAFade) {
-    voDraw::FadeIn();
     // The key goes down through the queue, as the window reports it.
     platform::PostMessage(WM_KEYDOWN, VK_UP, 0);
     platform::Message message;
@@ -136,11 +136,17 @@ TEST_F(Presentation, LatchesReadNothingDuringAFade) {
     }
     ASSERT_TRUE(platform::KeyIsDown(VK_UP));
     int32_t latch = 0;
-    PollKey(VK_UP, &latch);
-    EXPECT_EQ(latch, 0);
-    for (int n = 0; n < 10; ++n) voDraw::Present();
-    PollKey(VK_UP, &latch);
-    EXPECT_EQ(latch, 1);  // held throughout: pushed on the first poll after
+    for (void (*start)() : {voDraw::FadeIn, voDraw::FadeOut}) {
+        start();
+        PollKey(VK_UP, &latch);
+        EXPECT_EQ(latch, 0);
+        for (int n = 0; n < 9; ++n) voDraw::Present();
+        PollKey(VK_UP, &latch);
+        EXPECT_EQ(latch, 0);  // the tenth step is still to come
+        voDraw::Present();
+        PollKey(VK_UP, &latch);
+        EXPECT_EQ(latch, 1);  // held throughout: pushed on the first poll after
+    }
 }
 
 }  // namespace

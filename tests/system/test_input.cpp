@@ -1,6 +1,5 @@
 #include <string>
 
-#include "draw/present.h"
 #include "shell_fixture.h"
 #include "system/input.h"
 
@@ -209,14 +208,14 @@ TEST_F(InputWithPresentation, FadeAndViewerForceLatchesOff) {
     int32_t latch = 0;
     Post(WM_KEYDOWN, 'C');
     Frame();
-    voDraw::fadeStep = 4;
+    voSystem::fadeShown = 1;
     PollKey('C', &latch);
     EXPECT_EQ(latch, 0);
-    voDraw::fadeStep = 0;
+    voSystem::fadeShown = 0;
     PollKey('C', &latch);
     EXPECT_EQ(latch, 1);  // held through the fade: pushed on the first poll after it
 
-    voDraw::viewerOn = 1;
+    voSystem::viewerShown = 1;
     PollKey('C', &latch);
     EXPECT_EQ(latch, 0);
     Post(WM_KEYDOWN, 'X');
@@ -226,7 +225,7 @@ TEST_F(InputWithPresentation, FadeAndViewerForceLatchesOff) {
     Post(WM_KEYUP, 'X');
     Frame();
     EXPECT_EQ(voSystem::viewerKey, 0);
-    voDraw::viewerOn = 0;
+    voSystem::viewerShown = 0;
 }
 
 }  // namespace

@@ -135,6 +135,19 @@ TEST_F(Shell, EndIfErrorShutsDownOnlyAfterAnError) {
     EXPECT_EQ(voSystem::closeState, 2);
 }
 
+// A tool that opens the display without the shell has nothing to shut down:
+// Escape and a refusal end nothing there.
+TEST_F(Shell, WithoutTheShellsHandlerNothingIsShutDown) {
+    EXPECT_EQ(voSystem::shutdownHandler, &voSystem::Shutdown);  // set by InitState
+    voSystem::shutdownHandler = nullptr;
+    voSystem::KeyDown(VK_ESCAPE);
+    voSystem::errorFlag = 1;
+    EXPECT_EQ(voSystem::EndIfError(), 1);
+    EXPECT_EQ(voSystem::closeState, 0);
+    EXPECT_TRUE(Drain().empty());
+    voSystem::errorFlag = 0;
+}
+
 TEST_F(Shell, ReactivationKeepsTheInactiveTimeOutOfFrameTime) {
     voSystem::Scene = 0;  // the stage would fix frameTime at 1/60
     Post(WM_ACTIVATEAPP, 1);
@@ -272,6 +285,7 @@ TEST_F(Shell, PausedPassesRunNeitherFadesNorScenes) {
     Frame();
     EXPECT_EQ(voDraw::fadeStep, 2);
     voDraw::fadeStep = voDraw::fadeDirection = 0;
+    voSystem::fadeShown = 0;
 }
 
 // The end of a MIDI piece is checked with the sequencer only while a piece
