@@ -11,6 +11,7 @@
 #include "draw/draw.h"
 #include "platform/surface.h"
 #include "platform/window.h"
+#include "system/shell.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ struct Display {
     Display() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         platform::CreateMainWindow("bench", 800, 600);
+        voSystem::windowWidth = 800;
+        voSystem::windowHeight = 600;
         voDraw::Screen(800, 600, 1);
     }
 };
@@ -189,12 +192,49 @@ void ClearMemset(benchmark::State& state) {
     }
 }
 
+// Presentation of a frame in which only sprites move, as many and as large
+// as on a busy stage screen: one 96 x 96 (the hero) and fifteen 48 x 48 on an
+// opaque background, each a pixel off its place of the frame before, drawn
+// outside the timing; Present/memcpy copies one frame for comparison.
 void PresentVo(benchmark::State& state) {
-    EnsureDisplay();
+    constexpr int kSmall = 48;
+    constexpr int kMoving = 15;
+    const int background = EngineObject(Shape::kSolid, 800, 600);
+    const int large = EngineObject(Shape::kRound, kSpriteSize, kSpriteSize);
+    const int small = EngineObject(Shape::kRound, kSmall, kSmall);
+    int frame = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        voDraw::DrawOpaque(0, 0, background, 0, 0, 800, 600);
+        voDraw::Draw(352 + frame % 2, 252, large, 0, 0, kSpriteSize, kSpriteSize);
+        for (int i = 0; i < kMoving; ++i) {
+            voDraw::Draw(SpriteX(i) + frame % 2, SpriteY(i), small, 0, 0, kSmall, kSmall);
+        }
+        ++frame;
+        state.ResumeTiming();
         voDraw::Present();
         benchmark::ClobberMemory();
     }
+    voDraw::ReleaseObject(small);
+    voDraw::ReleaseObject(large);
+    voDraw::ReleaseObject(background);
+}
+
+// A frame that differs everywhere from the one before (two backgrounds in
+// turn): the whole picture is compared, copied and widened.
+void PresentWholeVo(benchmark::State& state) {
+    const int backgrounds[2] = {EngineObject(Shape::kSolid, 800, 600),
+                                EngineObject(Shape::kChecker, 800, 600)};
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        voDraw::DrawOpaque(0, 0, backgrounds[frame++ % 2], 0, 0, 800, 600);
+        state.ResumeTiming();
+        voDraw::Present();
+        benchmark::ClobberMemory();
+    }
+    voDraw::ReleaseObject(backgrounds[0]);
+    voDraw::ReleaseObject(backgrounds[1]);
 }
 
 // The widening alone: the 5-6-5 back buffer to an 8-8-8 frame.
@@ -291,6 +331,7 @@ BENCHMARK(ClearVo)->Name("Clear/vo");
 BENCHMARK(ClearSdl)->Name("Clear/sdl");
 BENCHMARK(ClearMemset)->Name("Clear/memcpy");
 BENCHMARK(PresentVo)->Name("Present/vo");
+BENCHMARK(PresentWholeVo)->Name("PresentWhole/vo");
 BENCHMARK(PresentConvert)->Name("Present/convert");
 BENCHMARK(PresentSdl)->Name("Present/sdl");
 BENCHMARK_CAPTURE(CopyMemcpy, Present / memcpy, 800, 600, 1)->Name("Present/memcpy");

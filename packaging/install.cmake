@@ -12,7 +12,9 @@ set(PICORATTA_ICON_SIZES 32 48 64 128 256)
 set(PICORATTA_ID io.github.picoratta.Picoratta)
 set(PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
+# The benchmarks live beside the game to load its pictures; they are not installed.
 install(DIRECTORY ${GAME_DIR}/ DESTINATION ${PICORATTA_GAME_DIR} USE_SOURCE_PERMISSIONS
+  PATTERN "picoratta-bench" EXCLUDE
   PATTERN "*.txt" EXCLUDE
   PATTERN "*.TXT" EXCLUDE
   PATTERN ".*" EXCLUDE

@@ -7,18 +7,35 @@
 namespace voDraw {
 namespace {
 
-// Whether two tile rows differ: whole 8-byte words while they last, then bytes.
+// Sixteen bytes as one value of the machine's vector registers (SSE2, NEON).
+using Block = uint64_t __attribute__((vector_size(16)));
+constexpr int kBlockBytes = 16;
+constexpr int kBlocksAtOnce = 4;  // one tile row of 5-6-5 pixels
+// Three quarters of the tiles changed count as everything; then so many
+// pictures are taken whole before comparing again.
+constexpr int kMostlyChangedQuarters = 3;
+constexpr int kWholeFramesAfterFullChange = 8;
+
+// Whether two tile rows differ: four blocks at a time while they last, then
+// single blocks, then bytes.
 bool RowDiffers(const uint8_t* a, const uint8_t* b, int bytes) {
-    uint64_t difference = 0;
+    Block difference{};
     int i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
+    for (; i + kBlocksAtOnce * kBlockBytes <= bytes; i += kBlocksAtOnce * kBlockBytes) {
+        Block x[kBlocksAtOnce], y[kBlocksAtOnce];
+        std::memcpy(x, a + i, sizeof x);
+        std::memcpy(y, b + i, sizeof y);
+        difference |= (x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]);
+    }
+    for (; i + kBlockBytes <= bytes; i += kBlockBytes) {
+        Block x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
         difference |= x ^ y;
     }
-    for (; i < bytes; ++i) difference |= static_cast<uint64_t>(a[i] ^ b[i]);
-    return difference != 0;
+    uint64_t rest = difference[0] | difference[1];
+    for (; i < bytes; ++i) rest |= static_cast<uint64_t>(a[i] ^ b[i]);
+    return rest != 0;
 }
 
 }  // namespace
@@ -31,6 +48,7 @@ bool FrameChanges::SameShape(int width, int height, int bytesPerPixel) const {
 void FrameChanges::TakeWhole(const uint8_t* pixels, int pitch, int width, int height,
                              int bytesPerPixel) {
     areas.clear();
+    if (wholeFramesLeft > 0) --wholeFramesLeft;
     const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
     if (!SameShape(width, height, bytesPerPixel)) {
         copy.assign(rowBytes * height, 0);
@@ -45,9 +63,20 @@ void FrameChanges::TakeWhole(const uint8_t* pixels, int pitch, int width, int he
     }
 }
 
+void FrameChanges::PassWhole(const uint8_t* pixels, int pitch, int width, int height,
+                             int bytesPerPixel) {
+    if (wholeFramesLeft > 1) {
+        --wholeFramesLeft;
+        areas.clear();
+        return;
+    }
+    TakeWhole(pixels, pitch, width, height, bytesPerPixel);
+}
+
 void FrameChanges::Forget() {
     copy.clear();
     areas.clear();
+    wholeFramesLeft = 0;
 }
 
 // A run of changed tiles grows the area above it when that has the same
@@ -81,6 +110,8 @@ bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int heig
     const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
     const int columns = static_cast<int>(tileChanged.size());
     const int tileBytes = kChangeTileWidth * bytesPerPixel;
+    int changedTiles = 0;
+    int tiles = 0;
     for (int band = 0; band * kChangeTileHeight < height; ++band) {
         const int top = band * kChangeTileHeight;
         const int bottom = std::min(top + kChangeTileHeight, height);
@@ -101,6 +132,8 @@ bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int heig
                 }
             }
         }
+        tiles += columns;
+        for (uint8_t changed : tileChanged) changedTiles += changed;
         openHere.clear();
         size_t above = 0;
         for (int c = 0; c < columns;) {
@@ -114,6 +147,9 @@ bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int heig
             c = end;
         }
         openAbove.swap(openHere);
+    }
+    if (changedTiles * 4 >= tiles * kMostlyChangedQuarters) {
+        wholeFramesLeft = kWholeFramesAfterFullChange;
     }
     return true;
 }

@@ -24,11 +24,18 @@ public:
     // there was no earlier picture of this size and format; the whole picture
     // is taken then and areas is left empty.
     bool Compare(const uint8_t* pixels, int pitch, int width, int height, int bytesPerPixel);
-    // Takes the whole picture without comparing (frames known to change everywhere).
+    // Takes the whole picture without comparing.
     void TakeWhole(const uint8_t* pixels, int pitch, int width, int height, int bytesPerPixel);
     // The next comparison starts again from nothing.
     void Forget();
     const std::vector<ChangedArea>& Areas() const { return areas; }
+    // After a comparison found nearly every tile changed (a screen slide
+    // changes everything for a second), the next few pictures are better
+    // taken and sent whole, without comparing.
+    bool WantsWhole() const { return wholeFramesLeft > 0; }
+    // A picture sent whole while WantsWhole: only the last of them is taken,
+    // since no comparison reads the copy before then.
+    void PassWhole(const uint8_t* pixels, int pitch, int width, int height, int bytesPerPixel);
 
 private:
     bool SameShape(int width, int height, int bytesPerPixel) const;
@@ -42,6 +49,7 @@ private:
     std::vector<ChangedArea> areas;
     std::vector<int> openAbove;  // areas reaching the current band, left to right
     std::vector<int> openHere;   // areas reaching the next band, left to right
+    int wholeFramesLeft = 0;
 };
 
 }  // namespace voDraw

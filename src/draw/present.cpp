@@ -127,7 +127,10 @@ void Present() {
     const int h = voSystem::windowHeight;
     bool shown;
     if (whole) presented.Forget();
-    if (whole || !presented.Compare(pixels, pitch, w, h, bits / 8)) {
+    if (!whole && presented.WantsWhole()) {
+        presented.PassWhole(pixels, pitch, w, h, bits / 8);
+        shown = platform::PresentPixels(pixels, pitch, bits);
+    } else if (whole || !presented.Compare(pixels, pitch, w, h, bits / 8)) {
         shown = platform::PresentPixels(pixels, pitch, bits);
     } else {
         const std::vector<ChangedArea>& areas = presented.Areas();

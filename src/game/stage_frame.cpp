@@ -88,6 +88,8 @@ void ResetStage() {
 
 void LoadStageAssets() {
     ResetStage();
+    // The soundfont is read meanwhile: it needs no display and no device.
+    PrepareStageMusic();
     voDraw::Screen(800, 600, kVideoMemory);
     mapChipSheet = Load("BMP\\m_cp.bmp");
     for (auto& column : backgroundScreens) {

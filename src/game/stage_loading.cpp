@@ -119,5 +119,6 @@ void SpawnScreenEnemies() {
 void ResetStageLoading() {
     stageDataLoaded = false;
     stageMapsLoaded = false;
+    stageMapsPrepared = false;
     placementReported = false;
 }

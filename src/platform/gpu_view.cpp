@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "platform/scaler.h"
 #include "platform/window.h"
@@ -13,6 +15,8 @@ namespace platform {
 namespace {
 
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+constexpr char kDriFolder[] = "/dev/dri";
+constexpr char kNvidiaDevice[] = "/dev/nvidia0";
 // Renderer names of Mesa's CPU rasterisers.
 constexpr const char* kSoftwareRenderers[] = {"llvmpipe", "softpipe", "swrast",
                                               "Software Rasterizer", "SWR"};
@@ -23,9 +27,23 @@ SDL_Texture* enlarged = nullptr;  // the whole-factor step of sharp scaling
 int enlargedFactor = 0;
 int width = 0, height = 0;
 
+// Device nodes of a direct-rendering GPU driver (Mesa's) or NVIDIA's own.
+bool HasGpuDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kDriFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists(kNvidiaDevice, error);
+}
+
 }  // namespace
 
 bool HasHardwareRenderer() {
+    // A GPU driver needs its device nodes; without any, the probe below would
+    // only start Mesa's software rasteriser (a thread per core, tens of
+    // megabytes and of milliseconds) to learn what the files already tell.
+    if (!HasGpuDevice()) return false;
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!probe) return false;
     bool hardware = false;

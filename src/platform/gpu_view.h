@@ -9,7 +9,8 @@ struct SDL_Window;
 
 namespace platform {
 
-// Whether OpenGL here runs on a graphics card (asked of a hidden window).
+// Whether OpenGL here runs on a graphics card: false without a GPU device
+// node, otherwise asked of a hidden window.
 bool HasHardwareRenderer();
 
 bool OpenGpuView(SDL_Window* window, int pictureW, int pictureH);

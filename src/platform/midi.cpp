@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include "platform/audio.h"
 #include "platform/events.h"
@@ -202,28 +204,45 @@ private:
     char* programState_;
 };
 
-// The synthesizer, made at the first open and kept; false when FluidSynth
-// cannot make one.
-bool StartSynth() {
+// The synthesizer, made once and kept, with the soundfont read into it when
+// loadSoundfont; false when FluidSynth cannot make one.
+bool MakeSynth(bool loadSoundfont) {
+    std::lock_guard guard(midiLock);
+    if (synth != nullptr) return true;
+    for (int level = 0; level < LAST_LOG_LEVEL; ++level) {
+        fluid_set_log_function(level, NoLog, nullptr);
+    }
+    settings = new_fluid_settings();
+    if (settings == nullptr) return false;
+    fluid_settings_setnum(settings, "synth.sample-rate", kDeviceRate);
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
     {
-        std::lock_guard guard(midiLock);
-        if (synth != nullptr) return true;
-        for (int level = 0; level < LAST_LOG_LEVEL; ++level) {
-            fluid_set_log_function(level, NoLog, nullptr);
-        }
-        settings = new_fluid_settings();
-        if (settings == nullptr) return false;
-        fluid_settings_setnum(settings, "synth.sample-rate", kDeviceRate);
-        fluid_settings_setstr(settings, "player.timing-source", "sample");
-        fluid_settings_setint(settings, "synth.lock-memory", 0);
         SeparateRandomState separate;
         synth = new_fluid_synth(settings);
-        if (synth == nullptr) return false;
-        // Without a soundfont the pieces still keep time, silently.
+    }
+    if (synth == nullptr) return false;
+    // Without a soundfont the pieces still keep time, silently.
+    if (loadSoundfont) {
         const std::string soundfont = SoundfontPath();
         if (!soundfont.empty()) fluid_synth_sfload(synth, soundfont.c_str(), 1);
     }
     return true;
+}
+
+// The soundfont read on a thread of its own while the game loads; joined
+// before anything else touches the synthesizer, and at exit.
+struct SoundfontLoad {
+    std::thread thread;
+    ~SoundfontLoad() {
+        if (thread.joinable()) thread.join();
+    }
+};
+SoundfontLoad soundfontLoad;
+
+bool StartSynth() {
+    if (soundfontLoad.thread.joinable()) soundfontLoad.thread.join();
+    return MakeSynth(true);
 }
 
 // A fresh player of the piece, stopped at its start (under the lock).
@@ -298,6 +317,20 @@ uint32_t Command(const std::string& command, char* reply, int replySize) {
 }
 
 }  // namespace
+
+void PrepareSynth() {
+    {
+        std::lock_guard guard(midiLock);
+        if (synth != nullptr) return;
+    }
+    // The random state is swapped while the synthesizer is made, so that part
+    // stays on the calling thread; reading the soundfont draws on nothing.
+    if (!MakeSynth(false)) return;
+    const std::string soundfont = SoundfontPath();
+    if (soundfont.empty()) return;
+    soundfontLoad.thread =
+        std::thread([soundfont] { fluid_synth_sfload(synth, soundfont.c_str(), 1); });
+}
 
 uint32_t MciSendString(const char* text, char* reply, int replySize) {
     if (reply != nullptr && replySize > 0) reply[0] = '\0';

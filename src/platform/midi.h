@@ -25,6 +25,11 @@ constexpr uint32_t MCIERR_INVALID_FILE = 296;
 // and gives 0 or an MCI error number. The reply is cut to replySize.
 uint32_t MciSendString(const char* command, char* reply, int replySize);
 
+// Makes the synthesizer now and reads its soundfont (tens of milliseconds)
+// on a thread of its own, so a game can load its pictures meanwhile; the
+// first open waits for the rest.
+void PrepareSynth();
+
 // Tests: each command received is appended here while set.
 void SetMciTrace(std::vector<std::string>* trace);
 

@@ -69,7 +69,10 @@ inline uint32_t Sample(const uint8_t* row, int x, int bitsPerPixel) {
 using Lanes = uint32_t __attribute__((vector_size(32)));
 constexpr int kLaneCount = 8;
 
-inline Lanes BlendLanes(Lanes a, Lanes b, Lanes weight) {
+// GCC notes that a 32-byte vector return would pass differently with AVX; the
+// helper is inlined inside this file, so no call crosses an ABI boundary.
+#pragma GCC diagnostic ignored "-Wpsabi"
+[[gnu::always_inline]] inline Lanes BlendLanes(Lanes a, Lanes b, Lanes weight) {
     const Lanes keep = kWeightOne - weight;
     const Lanes rb = (((a & kRedBlue) * keep + (b & kRedBlue) * weight) >> 8) & kRedBlue;
     const Lanes g = (((a & kGreen) * keep + (b & kGreen) * weight) >> 8) & kGreen;

@@ -6,6 +6,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <clocale>
 #include <cstddef>
 #include <cstring>
@@ -199,7 +203,11 @@ bool CopyArea(const void* pixels, int pitch, int bitsPerPixel, SDL_Surface* surf
                area.x * surface->format->BytesPerPixel;
     const Uint32 format = surface->format->format;
     if (IsX8R8G8B8(format) && bitsPerPixel == 16) {
-        WidenRgb565(from, pitch, to, surface->pitch, area.width, area.height);
+        if (area.width == clientW && area.height == clientH) {
+            StreamRgb565(from, pitch, to, surface->pitch, area.width, area.height);
+        } else {
+            WidenRgb565(from, pitch, to, surface->pitch, area.width, area.height);
+        }
         return true;
     }
     if (IsX8R8G8B8(format)) {
@@ -397,15 +405,86 @@ bool HasMainWindow() {
     return window != nullptr;
 }
 
-void WidenRgb565(const void* from, int fromPitch, void* to, int toPitch, int width, int height) {
+namespace {
+
+#if defined(__SSE2__)
+// Eight pixels at once, with the table's rounding in integer steps:
+// (v * 527 + 23) >> 6 for five bits and (v * 259 + 33) >> 6 for six give
+// exactly (v * 255 + 15) / 31 and (v * 255 + 31) / 63.
+template <bool Stream>
+int WidenBlocks(const uint16_t* in, uint32_t* out, int width) {
+    const __m128i five = _mm_set1_epi16(31), six = _mm_set1_epi16(63);
+    const __m128i scale5 = _mm_set1_epi16(527), round5 = _mm_set1_epi16(23);
+    const __m128i scale6 = _mm_set1_epi16(259), round6 = _mm_set1_epi16(33);
+    const __m128i opaque = _mm_set1_epi16(static_cast<short>(0xFF00));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i r5 = _mm_srli_epi16(p, 11);
+        const __m128i g6 = _mm_and_si128(_mm_srli_epi16(p, 5), six);
+        const __m128i b5 = _mm_and_si128(p, five);
+        const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(r5, scale5), round5), 6);
+        const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(g6, scale6), round6), 6);
+        const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(b5, scale5), round5), 6);
+        const __m128i gb = _mm_or_si128(b, _mm_slli_epi16(g, 8));
+        const __m128i ar = _mm_or_si128(r, opaque);
+        auto* to = reinterpret_cast<__m128i*>(out + x);
+        if constexpr (Stream) {
+            _mm_stream_si128(to, _mm_unpacklo_epi16(gb, ar));
+            _mm_stream_si128(to + 1, _mm_unpackhi_epi16(gb, ar));
+        } else {
+            _mm_storeu_si128(to, _mm_unpacklo_epi16(gb, ar));
+            _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(gb, ar));
+        }
+    }
+    return x;
+}
+#endif
+
+// One row. Streamed rows bypass the cache: a whole window of them is read by
+// the X server, not by us, and writing them through the cache would first
+// read 1.9 MB for nothing.
+void WidenRow(const uint16_t* in, uint32_t* out, int width, bool stream, const uint32_t* table) {
+    int x = 0;
+#if defined(__SSE2__)
+    if (stream) {
+        // Streamed stores want 16-byte aligned targets.
+        for (; x < width && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) {
+            out[x] = table[in[x]];
+        }
+        x += WidenBlocks<true>(in + x, out + x, width - x);
+    } else {
+        x = WidenBlocks<false>(in, out, width);
+    }
+#else
+    (void)stream;
+#endif
+    for (; x < width; ++x) out[x] = table[in[x]];
+}
+
+void Widen(const void* from, int fromPitch, void* to, int toPitch, int width, int height,
+           bool stream) {
     const uint32_t* table = Rgb565Table();
     for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(from) +
-                                                           static_cast<ptrdiff_t>(y) * fromPitch);
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) +
-                                                static_cast<ptrdiff_t>(y) * toPitch);
-        for (int x = 0; x < width; ++x) out[x] = table[in[x]];
+        WidenRow(reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(from) +
+                                                   static_cast<ptrdiff_t>(y) * fromPitch),
+                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) +
+                                             static_cast<ptrdiff_t>(y) * toPitch),
+                 width, stream, table);
     }
+#if defined(__SSE2__)
+    if (stream) _mm_sfence();
+#endif
+}
+
+}  // namespace
+
+void WidenRgb565(const void* from, int fromPitch, void* to, int toPitch, int width, int height) {
+    Widen(from, fromPitch, to, toPitch, width, height, false);
+}
+
+void StreamRgb565(const void* from, int fromPitch, void* to, int toPitch, int width, int height) {
+    Widen(from, fromPitch, to, toPitch, width, height, true);
 }
 
 void PresentWholeNext() {

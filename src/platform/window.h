@@ -57,6 +57,8 @@ bool PresentChangedPixels(const void* pixels, int pitch, int bitsPerPixel, const
 // rows of RGB 5-6-5 to X8R8G8B8, each channel scaled to 0-255 and rounded
 // (31 or 63 becomes 255). Pitches are bytes per row.
 void WidenRgb565(const void* from, int fromPitch, void* to, int toPitch, int width, int height);
+// The same, writing past the cache (for a whole window the X server reads).
+void StreamRgb565(const void* from, int fromPitch, void* to, int toPitch, int width, int height);
 
 // The last picture presented, as X8R8G8B8 rows of clientWidth pixels; false
 // before the first.

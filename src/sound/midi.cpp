@@ -27,6 +27,10 @@ void MidiInit() {
     midiEnded = 0;
 }
 
+void MidiPrepare() {
+    platform::PrepareSynth();
+}
+
 int MidiPlay(const char* fileName, int repeat) {
     if (fileName == nullptr) fileName = "";
     // The path stands in double quotes, so it may hold blanks but no quote;

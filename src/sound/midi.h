@@ -10,6 +10,9 @@ extern int32_t midiRepeat;  // the piece starts again at its end
 extern int32_t midiEnded;   // the piece has ended at least once since MidiPlay
 
 void MidiInit();
+// Gets the synthesizer ready ahead of the first piece, while the caller loads
+// other things.
+void MidiPrepare();
 // A file in the program's folder; gives the play command's MCI result
 // (0 when it plays).
 int MidiPlay(const char* fileName, int repeat);

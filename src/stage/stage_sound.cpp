@@ -88,6 +88,10 @@ void SetStageAudio(bool sound, bool music) {
     ApplyMusic();
 }
 
+void PrepareStageMusic() {
+    if (musicOn) MidiPrepare();
+}
+
 void LoadStageSounds() {
     std::fill(std::begin(effectIds), std::end(effectIds), -1);
     voSound::SetPackFile(kPackFile);

@@ -36,6 +36,9 @@ void SetStageAudio(bool sound, bool music);
 
 // After the display set-up: loads the effects and starts the field theme.
 void LoadStageSounds();
+// Before the display and the pictures: the music's synthesizer gets ready
+// meanwhile (nothing when the music is off).
+void PrepareStageMusic();
 // A new stage: the field theme is wanted again and every effect may sound;
 // the loaded effects and the switch stay.
 void ResetStageSound();

@@ -82,3 +82,41 @@ TEST(FrameChanges, StartsAgainAfterForgettingOrANewShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nearly everything changed: the next eight pictures go out whole and the last
+// of them is taken; a change of under three quarters of the tiles asks for
+// nothing of the kind.
+TEST(FrameChanges, AFullChangeIsFollowedByEightWholePictures) {
+    std::vector<uint16_t> picture(kPitchPixels * kHeight, 0);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(picture.data());
+    voDraw::FrameChanges changes;
+    changes.Compare(bytes, kPitchPixels * 2, kWidth, kHeight, 2);
+    // 4 x 3 tiles: changing 8 of them is under three quarters.
+    for (int x : {0, 32, 64, 96}) picture[x] = 1;
+    for (int x : {0, 32, 64, 96}) picture[16 * kPitchPixels + x] = 1;
+    ASSERT_TRUE(changes.Compare(bytes, kPitchPixels * 2, kWidth, kHeight, 2));
+    EXPECT_FALSE(changes.WantsWhole());
+    for (int x : {0, 32, 64}) picture[32 * kPitchPixels + x] = 1;
+    for (uint16_t& p : picture) p ^= 2;
+    ASSERT_TRUE(changes.Compare(bytes, kPitchPixels * 2, kWidth, kHeight, 2));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(changes.WantsWhole()) << i;
+        // Only the last one is taken: the pictures before it may differ.
+        if (i < 7) picture[i] ^= 8;
+        changes.PassWhole(bytes, kPitchPixels * 2, kWidth, kHeight, 2);
+    }
+    EXPECT_FALSE(changes.WantsWhole());
+    ASSERT_TRUE(changes.Compare(bytes, kPitchPixels * 2, kWidth, kHeight, 2));
+    EXPECT_TRUE(changes.Areas().empty());
+    // What was taken whole is compared against exactly.
+    picture[kPitchPixels * 39 + 99] ^= 4;
+    ASSERT_TRUE(changes.Compare(bytes, kPitchPixels * 2, kWidth, kHeight, 2));
+    EXPECT_EQ(changes.Areas(), (std::vector<ChangedArea>{{96, 32, 4, 8}}));
+    changes.Compare(bytes, kPitchPixels * 2, kWidth, kHeight, 2);
+    changes.Forget();
+    EXPECT_FALSE(changes.WantsWhole());
+}
+
+}  // namespace

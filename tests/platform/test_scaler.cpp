@@ -73,7 +73,9 @@ TEST(Scaler, MatchesThePlainReference) {
                                         c.targetW * 4);
         ASSERT_EQ(fast, plain) << c.targetW << "x" << c.targetH << " from " << c.sourceW;
         // Outside the picture nothing is written.
-        if (rect.x > 0) EXPECT_EQ(fast[0], 0xDEADBEEFu);
+        if (rect.x > 0) {
+            EXPECT_EQ(fast[0], 0xDEADBEEFu);
+        }
     }
 }
 

@@ -38,22 +38,43 @@ TEST(Widening, GivesEachChannelScaledAndRounded) {
     }
 }
 
+// Through the cache and past it, into aligned and unaligned rows, whole
+// blocks of eight and the pixels left over.
 TEST(Widening, EveryValueIsTheRoundedScale) {
+    using Widener = void (*)(const void*, int, void*, int, int, int);
+    const struct {
+        const char* name;
+        Widener widen;
+    } wideners[] = {{"cached", platform::WidenRgb565}, {"streamed", platform::StreamRgb565}};
     std::vector<uint16_t> from(65536);
     for (int p = 0; p < 65536; ++p) from[p] = static_cast<uint16_t>(p);
-    // 256 rows of 256, the target rows padded to check the pitches.
-    std::vector<uint32_t> padded(256 * 300, 0xDEADBEEFu);
-    platform::WidenRgb565(from.data(), 512, padded.data(), 1200, 256, 256);
-    for (int p = 0; p < 65536; ++p) {
-        const uint32_t got = padded[(p / 256) * 300 + p % 256];
-        const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-        const double want[3] = {r * 255.0 / 31, g * 255.0 / 63, b * 255.0 / 31};
-        const int have[3] = {int(got >> 16 & 255), int(got >> 8 & 255), int(got & 255)};
-        for (int c = 0; c < 3; ++c) {
-            ASSERT_LE(std::abs(have[c] - want[c]), 0.5) << std::hex << p << " channel " << c;
+    for (const auto& w : wideners) {
+        for (int shift : {0, 1}) {
+            // 256 rows of 256, the target rows padded to check the pitches.
+            std::vector<uint32_t> padded(256 * 300 + 1, 0xDEADBEEFu);
+            w.widen(from.data(), 512, padded.data() + shift, 1200, 256, 256);
+            for (int p = 0; p < 65536; ++p) {
+                const uint32_t got = padded[(p / 256) * 300 + p % 256 + shift];
+                const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+                const double want[3] = {r * 255.0 / 31, g * 255.0 / 63, b * 255.0 / 31};
+                const int have[3] = {int(got >> 16 & 255), int(got >> 8 & 255), int(got & 255)};
+                for (int c = 0; c < 3; ++c) {
+                    ASSERT_LE(std::abs(have[c] - want[c]), 0.5)
+                        << w.name << " " << shift << " " << std::hex << p << " channel " << c;
+                }
+                ASSERT_EQ(got >> 24, 0xFFu) << w.name;
+            }
+            EXPECT_EQ(padded[256 + shift], 0xDEADBEEFu) << w.name;  // the padding is left alone
+            // A row of 13: one block of eight and five left over.
+            std::vector<uint32_t> row(14, 0);
+            w.widen(from.data() + 0x1234, 26, row.data() + shift, 52, 13, 1);
+            for (int x = 0; x < 13; ++x) {
+                uint32_t one = 0;
+                platform::WidenRgb565(from.data() + 0x1234 + x, 2, &one, 4, 1, 1);
+                ASSERT_EQ(row[x + shift], one) << w.name << " " << x;
+            }
         }
     }
-    EXPECT_EQ(padded[256], 0xDEADBEEFu);  // the padding is left alone
 }
 
 class Presenting : public ::testing::Test {

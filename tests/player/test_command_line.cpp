@@ -50,7 +50,9 @@ TEST(CommandLine, TakesItsOwnOptionsAndPassesTheRest) {
         const std::string out = testing::internal::GetCapturedStdout();
         const std::string err = testing::internal::GetCapturedStderr();
         ASSERT_EQ(status, c.status);
-        if (status == 2) EXPECT_NE(err.find("Usage: picoratta"), std::string::npos) << err;
+        if (status == 2) {
+            EXPECT_NE(err.find("Usage: picoratta"), std::string::npos) << err;
+        }
         if (status != -1) continue;
         EXPECT_EQ(out, "");
         EXPECT_EQ(options.fullscreen, c.fullscreen);

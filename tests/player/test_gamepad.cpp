@@ -114,7 +114,9 @@ TEST_F(Gamepad, StartPausesAndBackWithStartHeldASecondIsEscape) {
     Set("start", 1);
     const uint32_t pressed = SDL_GetTicks();
     const Seen early = Keys();
-    if (SDL_GetTicks() - pressed < kQuitHold) EXPECT_EQ(early, Seen{}) << "a stray press quits";
+    if (SDL_GetTicks() - pressed < kQuitHold) {
+        EXPECT_EQ(early, Seen{}) << "a stray press quits";
+    }
     while (SDL_GetTicks() - pressed <= kQuitHold + 50) SDL_Delay(10);
     EXPECT_EQ(Keys(), (Seen{{WM_KEYDOWN, VK_ESCAPE}}));
     Set("start", 0);

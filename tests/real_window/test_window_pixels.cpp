@@ -169,13 +169,23 @@ TEST_F(WindowPixels, ShowsTheBackBufferAfterEveryKindOfChange) {
         const char* name;
         Change change;
     };
+    // After everything changed the next eight pictures go out whole; the
+    // other changes come first in each round, so they are found by comparing.
     constexpr Case kCases[] = {
         {"rectangles", Change::kRectangles},
-        {"everything", Change::kEverything},
         {"corner", Change::kCorner},
         {"nothing", Change::kNothing},
         {"rectangles again", Change::kRectangles},
         {"corner again", Change::kCorner},
+        {"everything", Change::kEverything},
+        {"rectangles while whole", Change::kRectangles},
+        {"corner while whole", Change::kCorner},
+        {"nothing while whole", Change::kNothing},
+        {"rectangles while whole again", Change::kRectangles},
+        {"corner while whole again", Change::kCorner},
+        {"nothing while whole again", Change::kNothing},
+        {"rectangles, the last but one whole", Change::kRectangles},
+        {"nothing, the last whole", Change::kNothing},
     };
     constexpr int kCorners[4][2] = {
         {0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}};
