@@ -19,7 +19,7 @@ namespace {
 // Cairo's 24.8 fixed-point coordinates reach about 8 million pixels; shapes
 // beyond a safe part of that are cut or flattened here first.
 constexpr double kCairoReach = 1 << 22;
-// The far curve flattener's pieces: at most this big, at most this many halvings.
+// The far curve flattener stops at pieces this small, or after this many halvings.
 constexpr double kFlatEnough = 2;
 constexpr int kDeepestHalving = 40;
 
@@ -232,7 +232,7 @@ struct Point2 {
 };
 
 // Curves reaching beyond Cairo's coordinates are halved until each piece is
-// flat, tiny or wholly off the surface; a piece off the surface is its chord.
+// tiny or wholly off the surface; such a piece is drawn as its chord.
 void FlattenFar(const Surface* s, const Point2 (&p)[4], int depth, std::vector<DcPoint>* line) {
     double left = p[0].x, right = p[0].x, top = p[0].y, bottom = p[0].y;
     for (const Point2& q : p) {
