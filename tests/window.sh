@@ -3,58 +3,8 @@
 # the single running copy (one per display), and the two ways out (Escape,
 # the close request).
 set -euo pipefail
-game_dir=${VO_GAME_DIR:?VO_GAME_DIR names the game folder}
-unset SDL_VIDEODRIVER
-export VO_MESSAGE_BOXES=stderr SDL_AUDIODRIVER=dummy
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# A private home, settings and runtime folder: the game's lock and settings
-# meet no other test's.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# Starts the game in the background; sets game_pid and window.
-start_game() {
-    (cd "$game_dir" && exec ./picoratta) 2>>"$work/game.log" &
-    game_pid=$!
-    pids+=("$game_pid")
-    window=""
-    for _ in $(seq 600); do
-        window=$(xdotool search --onlyvisible --class picoratta 2>/dev/null | head -n1 || true)
-        [ -n "$window" ] && break
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start: $(cat "$work/game.log")"
-        sleep 0.05
-    done
-    [ -n "$window" ] || fail "no game window appeared"
-}
-
-# Waits up to 30 s for the game to end; its exit status must be 0.
-expect_exit_0() {
-    for _ in $(seq 600); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after $1"
-    local status=0
-    wait "$game_pid" || status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status after $1"
-}
+source "$(dirname "$0")/lib/real_window.sh"
+start_xvfb 1280x1024x24
 
 # A close request as a window manager sends it: WM_PROTOCOLS / WM_DELETE_WINDOW.
 send_close_request() {
@@ -88,7 +38,7 @@ PY
 }
 
 # 1. Caption, client size, centred on the 1280 × 1024 screen.
-start_game
+start_game bash -c "cd '$game_dir' && exec ./picoratta"
 caption=$(xprop -id "$window" _NET_WM_NAME)
 [ "$caption" = '_NET_WM_NAME(UTF8_STRING) = "ピコラッタ！"' ] || fail "caption: $caption"
 info=$(xwininfo -id "$window")
@@ -136,7 +86,7 @@ xdotool key --clearmodifiers Escape
 expect_exit_0 "Escape"
 
 # 4. A close request ends it with status 0.
-start_game
+start_game bash -c "cd '$game_dir' && exec ./picoratta"
 send_close_request "$window"
 expect_exit_0 "the close request"
 # 5. A picture loaded from a BMP and drawn with voDraw::Draw appears in the
