@@ -11,27 +11,10 @@ duration=${2:-1200}
 sample=${SOAK_SAMPLE:-30}
 warm_up=60
 allowed_growth_kb=1024
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} VO_MESSAGE_BOXES=stderr
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib/xvfb.sh"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 fail() { echo "soak: FAIL: $*" >&2; exit 1; }
-
-# A display, a runtime folder and a home of this run's own.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-mkdir -m 700 "$work/runtime" "$work/home"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+start_xvfb
 
 (cd "$game_dir" && exec ./picoratta) 2>"$work/game.log" &
 game=$!
@@ -78,7 +61,7 @@ growth=$((peak - baseline))
 # A leak climbs sample after sample; one step is a cache filled on first use.
 step=$(printf '%s\n' "${series[@]}" | awk -v warm="$warm_up" '
     {v = $2 + 0; if ($1 + 0 > warm && v - last > big) {big = v - last; at = $1} last = v}
-    END {printf "%d kB before %s", big, at}')
+    END {if (at == "") printf "none"; else printf "%d kB before %s", big, at}')
 echo "soak: ${growth} kB growth after the first minute (allowed ${allowed_growth_kb} kB);" \
     "largest single step ${step}"
 ((growth <= allowed_growth_kb)) || fail "memory grew by ${growth} kB"
