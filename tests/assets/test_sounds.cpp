@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_files.h"
 #include "sound/sound.h"
 #include "sound/sound_pack.h"
 #include "sound/wave_file.h"
@@ -21,16 +22,6 @@
 #include "wave_writer.h"
 
 namespace {
-
-std::string GameDir() {
-    const char* dir = std::getenv("VO_GAME_DIR");
-    return dir ? dir : ".";
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Effect {
     std::string name;
