@@ -39,8 +39,6 @@
 
 namespace {
 
-constexpr int kLongestLine = 256;
-constexpr long kMostFrames = 10000000;
 constexpr int kInvariantBroken = 4;
 
 struct Monkey {
@@ -56,48 +54,28 @@ struct PadInput {
     int value;
 };
 
-bool ParseNumber(const char* text, long low, long high, long* value) {
-    errno = 0;
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) return false;
-    *value = parsed;
-    return true;
-}
-
 bool ReadPad(const char* program, const char* path, std::vector<PadInput>* pad) {
-    std::FILE* file = std::fopen(path, "r");
-    if (file == nullptr) {
-        std::fprintf(stderr, "%s: cannot read %s\n", program, path);
-        return false;
-    }
-    char line[kLongestLine];
-    int number = 0;
-    bool good = true;
-    while (good && std::fgets(line, sizeof line, file) != nullptr) {
-        ++number;
+    return voSystem::ReadScriptLines(program, path, "FRAME INPUT VALUE", [&](const char* line) {
         char frameText[32], inputText[32], valueText[32];
-        const int fields = std::sscanf(line, "%31s %31s %31s", frameText, inputText, valueText);
-        if (fields <= 0 || frameText[0] == '#') continue;  // blank or comment
+        if (std::sscanf(line, "%31s %31s %31s", frameText, inputText, valueText) != 3) {
+            return false;
+        }
         PadInput input = {};
         long value = 0;
-        bool known = fields == 3;
-        if (known && std::strcmp(valueText, "down") == 0) {
+        if (std::strcmp(valueText, "down") == 0) {
             value = 1;
-        } else if (known && std::strcmp(valueText, "up") != 0) {
-            known = ParseNumber(valueText, -32768, 32767, &value);
+        } else if (std::strcmp(valueText, "up") != 0 &&
+                   !voSystem::ParseLong(valueText, -32768, 32767, &value)) {
+            return false;
         }
-        if (!known || !ParseNumber(frameText, 1, kMostFrames, &input.frame)) {
-            std::fprintf(stderr, "%s: %s:%d: expected FRAME INPUT VALUE\n", program, path, number);
-            good = false;
-            break;
+        if (!voSystem::ParseLong(frameText, 1, voSystem::kMostScriptFrames, &input.frame)) {
+            return false;
         }
         input.input = inputText;
         input.value = static_cast<int>(value);
         pad->push_back(input);
-    }
-    std::fclose(file);
-    return good;
+        return true;
+    });
 }
 
 // Sets the controller inputs scripted for the frame; false on an unknown one.
@@ -149,43 +127,43 @@ int main(int argc, char** argv) {
     const auto stageOption = [&](const std::string& option, const char* value) {
         using voSystem::OwnOption;
         if (option == "--pad") {
-            return ReadPad(program, value, &pad) ? OwnOption::taken : OwnOption::refused;
+            return ReadPad(program, value, &pad) ? OwnOption::kTaken : OwnOption::kRefused;
         }
         if (option == "--dump") {
             dumpPath = value;
-            return OwnOption::taken;
+            return OwnOption::kTaken;
         }
         if (option == "--dump-at") {
             voSystem::FrameFile dump;
             if (voSystem::ParseFrameAndPath(value, &dump.frame, &dump.path)) {
                 dumps.push_back(dump);
-                return OwnOption::taken;
+                return OwnOption::kTaken;
             }
             std::fprintf(stderr, "%s: --dump-at wants FRAME:PATH\n", program);
-            return OwnOption::refused;
+            return OwnOption::kRefused;
         }
         long number = 0;
         if (option == "--monkey") {
-            if (ParseNumber(value, 0, UINT32_MAX, &number)) {
+            if (voSystem::ParseLong(value, 0, UINT32_MAX, &number)) {
                 play.on = true;
                 play.seed = static_cast<uint32_t>(number);
-                return OwnOption::taken;
+                return OwnOption::kTaken;
             }
             std::fprintf(stderr, "%s: --monkey wants a seed\n", program);
-            return OwnOption::refused;
+            return OwnOption::kRefused;
         }
         if (option == "--monkey-stage") {
             play.randomStage = true;
-            if (std::strcmp(value, "start") == 0) return OwnOption::taken;
+            if (std::strcmp(value, "start") == 0) return OwnOption::kTaken;
             play.stage = monkey::Stage::kWhole;
-            if (std::strcmp(value, "whole") == 0) return OwnOption::taken;
+            if (std::strcmp(value, "whole") == 0) return OwnOption::kTaken;
             std::fprintf(stderr, "%s: --monkey-stage wants start or whole\n", program);
-            return OwnOption::refused;
+            return OwnOption::kRefused;
         }
-        if (option != "--audio") return OwnOption::unknown;
-        if (ParseAudio(value, &sound, &music)) return OwnOption::taken;
+        if (option != "--audio") return OwnOption::kUnknown;
+        if (ParseAudio(value, &sound, &music)) return OwnOption::kTaken;
         std::fprintf(stderr, "%s: --audio wants off, sound, music or all\n", program);
-        return OwnOption::refused;
+        return OwnOption::kRefused;
     };
     if (!voSystem::ParseRunOptions(argc, argv, program, &run, stageOption)) return 2;
     if (play.randomStage && !play.on) {

@@ -334,8 +334,8 @@ PackStatus ListPack(const char* packName, std::vector<PackPicture>* pictures) {
             pictures->push_back({name, width, height});
             return false;
         });
-    if (walk == Walk::kNoPack) return PackStatus::noPack;
-    return walk == Walk::kEnded ? PackStatus::ok : PackStatus::damaged;
+    if (walk == Walk::kNoPack) return PackStatus::kNoPack;
+    return walk == Walk::kEnded ? PackStatus::kOk : PackStatus::kDamaged;
 }
 
 PackStatus ExtractPicture(const char* packName, const char* name, const char* bmpPath) {
@@ -344,9 +344,9 @@ PackStatus ExtractPicture(const char* packName, const char* name, const char* bm
     Entry entry;
     bool read = false;
     const Walk walk = WalkToEntry((base + packName).c_str(), wanted, &entry, &read);
-    if (walk == Walk::kNoPack) return PackStatus::noPack;
-    if (walk == Walk::kEnded) return PackStatus::noEntry;
-    if (!read) return PackStatus::damaged;
+    if (walk == Walk::kNoPack) return PackStatus::kNoPack;
+    if (walk == Walk::kEnded) return PackStatus::kNoEntry;
+    if (!read) return PackStatus::kDamaged;
     const auto widen = [](uint32_t channel) {
         return static_cast<uint8_t>((channel << 3) | (channel >> 2));
     };
@@ -359,7 +359,7 @@ PackStatus ExtractPicture(const char* packName, const char* name, const char* bm
                 bgr[2] = widen((row[x] >> 10) & 31);
             }
         });
-    return written ? PackStatus::ok : PackStatus::notWritten;
+    return written ? PackStatus::kOk : PackStatus::kNotWritten;
 }
 
 int AppendBitmap(const char* packName, const char* bmpPath) {

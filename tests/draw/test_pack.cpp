@@ -157,7 +157,7 @@ TEST_F(Pack, ListingAndExtractingTellEveryOutcome) {
     good.insert(good.end(), second.begin(), second.end());
     Write("good.pak", good);
     std::vector<voDraw::PackPicture> pictures;
-    ASSERT_EQ(voDraw::ListPack(EngineName("good.pak").c_str(), &pictures), voDraw::PackStatus::ok);
+    ASSERT_EQ(voDraw::ListPack(EngineName("good.pak").c_str(), &pictures), voDraw::PackStatus::kOk);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0].name, "A.BMP");
     EXPECT_EQ(pictures[0].width, 2);
@@ -167,7 +167,7 @@ TEST_F(Pack, ListingAndExtractingTellEveryOutcome) {
     // Each 5-bit channel widened by repeating its top bits.
     ASSERT_EQ(voDraw::ExtractPicture(EngineName("good.pak").c_str(), "a.bmp",
                                      EngineName("a.bmp").c_str()),
-              voDraw::PackStatus::ok);
+              voDraw::PackStatus::kOk);
     const std::vector<uint8_t> bmp = ReadAll(folder + "/a.bmp");
     ASSERT_GE(bmp.size(), 58u + 8u);
     const uint32_t pixels = bmp[10] | bmp[11] << 8 | bmp[12] << 16 | uint32_t{bmp[13]} << 24;
@@ -185,10 +185,10 @@ TEST_F(Pack, ListingAndExtractingTellEveryOutcome) {
         const char* name;
         voDraw::PackStatus listed, extracted;
     } cases[] = {
-        {"none.pak", "A.BMP", voDraw::PackStatus::noPack, voDraw::PackStatus::noPack},
-        {"cut.pak", "B.BMP", voDraw::PackStatus::damaged, voDraw::PackStatus::damaged},
-        {"tail.pak", "C.BMP", voDraw::PackStatus::damaged, voDraw::PackStatus::damaged},
-        {"good.pak", "C.BMP", voDraw::PackStatus::ok, voDraw::PackStatus::noEntry},
+        {"none.pak", "A.BMP", voDraw::PackStatus::kNoPack, voDraw::PackStatus::kNoPack},
+        {"cut.pak", "B.BMP", voDraw::PackStatus::kDamaged, voDraw::PackStatus::kDamaged},
+        {"tail.pak", "C.BMP", voDraw::PackStatus::kDamaged, voDraw::PackStatus::kDamaged},
+        {"good.pak", "C.BMP", voDraw::PackStatus::kOk, voDraw::PackStatus::kNoEntry},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(voDraw::ListPack(EngineName(c.pack).c_str(), &pictures), c.listed) << c.pack;
@@ -199,7 +199,7 @@ TEST_F(Pack, ListingAndExtractingTellEveryOutcome) {
     }
     EXPECT_EQ(voDraw::ExtractPicture(EngineName("good.pak").c_str(), "B.BMP",
                                      EngineName("no/such/folder/out.bmp").c_str()),
-              voDraw::PackStatus::notWritten);
+              voDraw::PackStatus::kNotWritten);
     EXPECT_EQ(boxes.count, 0);
 }
 
