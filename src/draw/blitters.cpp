@@ -327,6 +327,15 @@ bool Blit(Surface* dst, int x, int y, Surface* src, const SurfaceRect& srcRect, 
     return true;
 }
 
+void PrepareKeyedCopies(Surface* s) {
+    if (s->lost || !s->hasKey || s->runsValid) return;
+    if (s->bitsPerPixel == 16) {
+        BuildRuns<uint16_t>(s);
+    } else {
+        BuildRuns<uint32_t>(s);
+    }
+}
+
 void BlitReference(Surface* dst, int x, int y, Surface* src, const SurfaceRect& r, bool keyed) {
     keyed = keyed && src->hasKey;
     const uint32_t colour = ColourBits(src);

@@ -20,6 +20,11 @@ bool StretchBlit(platform::Surface* dst, const platform::SurfaceRect& dstRect,
                  platform::Surface* src, const platform::SurfaceRect& srcRect, bool keyed);
 bool Fill(platform::Surface* dst, const platform::SurfaceRect& rect, uint32_t color);
 
+// Caches s's opaque spans now, when it has a key and they are not cached, so
+// that its keyed copies allocate nothing later (otherwise its second keyed
+// copy after a write caches them).
+void PrepareKeyedCopies(platform::Surface* s);
+
 // Plain reference versions of the fast copies, for tests.
 void BlitReference(platform::Surface* dst, int x, int y, platform::Surface* src,
                    const platform::SurfaceRect& srcRect, bool keyed);

@@ -108,6 +108,12 @@ void ClearRecord(SpriteObject* r) {
     r->height = 0;
 }
 
+void PrepareKeyedObjects() {
+    for (SpriteObject& object : objectTable) {
+        if (object.surface) PrepareKeyedCopies(object.surface);
+    }
+}
+
 platform::Surface* ObjectSurface(int id) {
     return ValidId(id) ? objectTable[id].surface : nullptr;
 }

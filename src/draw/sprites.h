@@ -44,6 +44,9 @@ void SetObjectKey(int id, int32_t color);
 void SetObjectKeyFromPixel(int id);
 void CopyObjectKey(int destination, int source);
 void RestoreAll();
+// Caches the opaque spans of every keyed object now (after loading), so that
+// drawing them during play allocates nothing.
+void PrepareKeyedObjects();
 
 // The surface of a slot, or null for an index outside the table or an empty slot.
 platform::Surface* ObjectSurface(int id);

@@ -128,6 +128,8 @@ void LoadStageAssets() {
     sheets.dragonWings[3] = Load("bmp\\boss01\\dragon_haba03.bmp");
     sheets.dragonWings[4] = Load("bmp\\boss01\\dragon_haba04.bmp");
     PrepareStageMaps();
+    // Every keyed picture's spans now, so that play allocates none of them.
+    voDraw::PrepareKeyedObjects();
     LoadStageSounds();
     voSystem::SetFrameRate(75);
     voSystem::Scene = 1;

@@ -86,6 +86,31 @@ TEST(Surface, KeyedAndPlainCopiesMatchTheReference) {
     }
 }
 
+TEST(Surface, PreparedSpansServeTheFirstCopiesAndFollowLaterWrites) {
+    std::mt19937 rng(99);
+    for (const PixelFormat& f : {k565, k888}) {
+        auto plain = Make(20, 10, f);
+        voDraw::PrepareKeyedCopies(plain.get());
+        EXPECT_FALSE(plain->runsValid) << "a picture without a key has no spans to cache";
+
+        auto src = Make(57, 33, f);
+        Paint(src.get(), 0, &rng);
+        platform::SetColorKey(src.get(), 0, 0);
+        voDraw::PrepareKeyedCopies(src.get());
+        EXPECT_TRUE(src->runsValid);
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) Paint(src.get(), 2, &rng);
+            auto fast = Make(60, 40, f);
+            auto slow = Make(60, 40, f);
+            const SurfaceRect r{0, 0, 57, 33};
+            ASSERT_TRUE(voDraw::Blit(fast.get(), 2, 3, src.get(), r, true));
+            voDraw::BlitReference(slow.get(), 2, 3, src.get(), r, true);
+            EXPECT_TRUE(SameMemory(fast.get(), slow.get()))
+                << "bpp " << f.bitsPerPixel << " round " << round;
+        }
+    }
+}
+
 TEST(Surface, KeyRangeCoversLowToHigh) {
     auto src = Make(4, 1, k565);
     auto dst = Make(4, 1, k565);
