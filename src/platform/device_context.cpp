@@ -23,6 +23,7 @@ PixelFormat FormatOf(const Surface* surface) {
 void Put(DeviceContext* dc, int x, int y, uint32_t pixel) {
     Surface* s = dc->surface;
     if (x < 0 || y < 0 || x >= s->width || y >= s->height) return;
+    MarkWrittenArea(s, {x, y, x + 1, y + 1});
     uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
     if (s->bitsPerPixel == 16)
         reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(pixel);
@@ -191,6 +192,7 @@ void FillBox(DeviceContext* dc, int left, int top, int right, int bottom, uint32
     top = std::max(top, 0);
     right = std::min(right, s->width);
     bottom = std::min(bottom, s->height);
+    MarkWrittenArea(s, {left, top, right, bottom});
     for (int y = top; y < bottom; ++y) {
         uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
         if (s->bitsPerPixel == 16)
@@ -209,6 +211,7 @@ void PaintMask(DeviceContext* dc, int x, int y, const uint8_t* mask, int w, int 
     int y0 = std::max(0, -y);
     int x1 = std::min(w, s->width - x);
     int y1 = std::min(h, s->height - y);
+    MarkWrittenArea(s, {x + x0, y + y0, x + x1, y + y1});
     for (int my = y0; my < y1; ++my) {
         const uint8_t* bits = mask + static_cast<std::ptrdiff_t>(my) * stride;
         uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y + my) * s->pitch;
@@ -234,7 +237,8 @@ DeviceContext* OpenDeviceContext(Surface* surface) {
 
 void CloseDeviceContext(DeviceContext* dc) {
     if (!dc) return;
-    MarkWritten(dc->surface);
+    // Every pixel writer here marked the area it wrote.
+    MarkWrittenRecorded(dc->surface);
     delete dc;
 }
 
