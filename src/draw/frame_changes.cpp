@@ -127,14 +127,22 @@ bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int heig
         } else {
             std::fill(tileChanged.begin(), tileChanged.end(), kUnseen);
         }
-        for (int y = top; y < bottom; ++y) {
+        // Only the tiles still to be looked at are visited on each row.
+        pending.clear();
+        for (int c = 0; c < columns; ++c) {
+            if (tileChanged[c] == kUnseen) pending.push_back(c);
+        }
+        for (int y = top; y < bottom && !pending.empty(); ++y) {
             const uint8_t* now = pixels + static_cast<ptrdiff_t>(pitch) * y;
             const uint8_t* then = copy.data() + rowBytes * y;
-            for (int c = 0; c < columns; ++c) {
-                if (tileChanged[c]) continue;
+            size_t kept = 0;
+            for (const int c : pending) {
                 const int offset = c * tileBytes;
                 const int bytes = std::min(tileBytes, static_cast<int>(rowBytes) - offset);
-                if (!RowDiffers(now + offset, then + offset, bytes)) continue;
+                if (!RowDiffers(now + offset, then + offset, bytes)) {
+                    pending[kept++] = c;
+                    continue;
+                }
                 tileChanged[c] = kChanged;
                 // The rows above matched; this one and those below are taken.
                 for (int r = y; r < bottom; ++r) {
@@ -142,6 +150,7 @@ bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int heig
                                 pixels + static_cast<ptrdiff_t>(pitch) * r + offset, bytes);
                 }
             }
+            pending.resize(kept);
         }
         tiles += columns;
         for (uint8_t& state : tileChanged) {

@@ -50,6 +50,7 @@ private:
     int copyHeight = 0;
     int copyBytes = 0;
     std::vector<uint8_t> tileChanged;  // one band's worth, reused
+    std::vector<int> pending;          // the band's columns still to compare
     std::vector<ChangedArea> areas;
     std::vector<int> openAbove;  // areas reaching the current band, left to right
     std::vector<int> openHere;   // areas reaching the next band, left to right
