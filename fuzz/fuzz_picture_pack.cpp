@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool listed = false;
         for (const voDraw::PackPicture& p : pictures) listed = listed || p.name == "C.BMP";
         if (!listed) fuzz::Fail("a picture LoadPack finds is missing from the listing");
-        if (extracted != voDraw::PackStatus::ok && extracted != voDraw::PackStatus::notWritten) {
+        if (extracted != voDraw::PackStatus::kOk && extracted != voDraw::PackStatus::kNotWritten) {
             fuzz::Fail("a picture LoadPack finds cannot be extracted");
         }
     }

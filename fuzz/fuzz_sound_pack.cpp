@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     voSound::ListPack(name.c_str(), &sounds);
     voSound::WaveData wave;
     const voSound::PackStatus read = voSound::ReadPackEntry(name.c_str(), "short.wav", &wave);
-    if (whole >= 0 && read != voSound::PackStatus::ok) {
+    if (whole >= 0 && read != voSound::PackStatus::kOk) {
         fuzz::Fail("an entry LoadPack plays cannot be read whole");
     }
     voSound::ClearTable();

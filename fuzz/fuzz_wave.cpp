@@ -83,10 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         read.format != parsed.format || read.samples != parsed.samples) {
         fuzz::Fail("the file reader and the memory parser disagree");
     }
-    if (result == voSound::WaveResult::ok) CheckWave(parsed);
+    if (result == voSound::WaveResult::kOk) CheckWave(parsed);
     const int id = voSound::LoadObject(name.c_str(), 2);
     if (id >= 0) {
-        if (result != voSound::WaveResult::ok) fuzz::Fail("a refused file made a sound");
+        if (result != voSound::WaveResult::kOk) fuzz::Fail("a refused file made a sound");
         fuzz::Accepted();
         voSound::Play(id, -2);
         voSound::Play(id, -2);

@@ -9,19 +9,8 @@ set -euo pipefail
 game_dir=$(cd "${1:?game folder}" && pwd)
 seconds=${2:-30}
 load=${3:-core}
-unset SDL_VIDEODRIVER
-export VO_MESSAGE_BOXES=stderr SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME=$work XDG_RUNTIME_DIR=$work
+source "$(dirname "$0")/lib/xvfb.sh"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 # A pass begins with the message loop polling SDL for events; several polls
 # in a row belong to one pass, so a stamp is taken only after a quiet 2 ms.
@@ -52,10 +41,7 @@ int SDL_PollEvent(void* event) {
 C
 cc -O2 -shared -fPIC -o "$work/stamp.so" "$work/stamp.c" -ldl
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 pin=()
 case $load in
     core | shared)

@@ -9,19 +9,7 @@ set -euo pipefail
 game_dir=$(cd "${1:?game folder}" && pwd)
 runs=${2:-7}
 load=${3:-0}
-unset SDL_VIDEODRIVER
-export VO_MESSAGE_BOXES=stderr
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME=$work XDG_RUNTIME_DIR=$work
+source "$(dirname "$0")/lib/xvfb.sh"
 
 cat >"$work/launch.c" <<'C'
 #include <stdio.h>
@@ -85,10 +73,7 @@ C
 cc -O2 -o "$work/launch" "$work/launch.c"
 cc -O2 -shared -fPIC -o "$work/stamp.so" "$work/stamp.c" -ldl
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 if [ "$load" = 1 ]; then
     (while :; do :; done) &
     pids+=($!)

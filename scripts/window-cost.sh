@@ -7,26 +7,9 @@ set -euo pipefail
 game_dir=$(cd "${1:?game folder}" && pwd)
 seconds=${2:-20}
 load=${3:-0}
-unset SDL_VIDEODRIVER
-export VO_MESSAGE_BOXES=stderr SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    # The game first, then the load and the X server.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME=$work XDG_RUNTIME_DIR=$work
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-pids+=($xvfb_pid)
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/lib/xvfb.sh"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+start_xvfb
 if [ "$load" = 1 ]; then
     (while :; do :; done) &
     pids+=($!)

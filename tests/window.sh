@@ -1,59 +1,10 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb: caption, client size and centring,
-# the single running copy, and the two ways out (Escape, the close request).
+# the single running copy (one per display), and the two ways out (Escape,
+# the close request).
 set -euo pipefail
-game_dir=${VO_GAME_DIR:?VO_GAME_DIR names the game folder}
-unset SDL_VIDEODRIVER
-export VO_MESSAGE_BOXES=stderr SDL_AUDIODRIVER=dummy
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# A private home, settings and runtime folder: the game's lock and settings
-# meet no other test's.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# Starts the game in the background; sets game_pid and window.
-start_game() {
-    (cd "$game_dir" && exec ./picoratta) 2>>"$work/game.log" &
-    game_pid=$!
-    pids+=("$game_pid")
-    window=""
-    for _ in $(seq 600); do
-        window=$(xdotool search --onlyvisible --class picoratta 2>/dev/null | head -n1 || true)
-        [ -n "$window" ] && break
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start: $(cat "$work/game.log")"
-        sleep 0.05
-    done
-    [ -n "$window" ] || fail "no game window appeared"
-}
-
-# Waits up to 30 s for the game to end; its exit status must be 0.
-expect_exit_0() {
-    for _ in $(seq 600); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after $1"
-    local status=0
-    wait "$game_pid" || status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status after $1"
-}
+source "$(dirname "$0")/lib/real_window.sh"
+start_xvfb 1280x1024x24
 
 # A close request as a window manager sends it: WM_PROTOCOLS / WM_DELETE_WINDOW.
 send_close_request() {
@@ -87,7 +38,7 @@ PY
 }
 
 # 1. Caption, client size, centred on the 1280 × 1024 screen.
-start_game
+start_game bash -c "cd '$game_dir' && exec ./picoratta"
 caption=$(xprop -id "$window" _NET_WM_NAME)
 [ "$caption" = '_NET_WM_NAME(UTF8_STRING) = "ピコラッタ！"' ] || fail "caption: $caption"
 info=$(xwininfo -id "$window")
@@ -107,6 +58,27 @@ kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when the second st
 count=$(xdotool search --onlyvisible --class picoratta | wc -l)
 [ "$count" -eq 1 ] || fail "$count game windows"
 
+# 2b. A copy on another X server is another desktop: it runs beside the first.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display2" 2>>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 600); do [ -s "$work/display2" ] && break; sleep 0.05; done
+[ -s "$work/display2" ] || fail "the second Xvfb did not start"
+other_display=":$(head -n1 "$work/display2")"
+(cd "$game_dir" && DISPLAY="$other_display" exec ./picoratta) 2>>"$work/game.log" &
+other_pid=$!
+pids+=("$other_pid")
+other_window=""
+for _ in $(seq 600); do
+    other_window=$(DISPLAY="$other_display" xdotool search --onlyvisible --class picoratta \
+        2>/dev/null | head -n1 || true)
+    [ -n "$other_window" ] && break
+    kill -0 "$other_pid" 2>/dev/null || fail "the copy on $other_display ended: $(cat "$work/game.log")"
+    sleep 0.05
+done
+[ -n "$other_window" ] || fail "no window for the copy on another display"
+kill "$other_pid"
+kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when one started on another display"
+
 # 3. Escape ends it with status 0.
 xdotool mousemove --window "$window" 400 300
 xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -114,7 +86,7 @@ xdotool key --clearmodifiers Escape
 expect_exit_0 "Escape"
 
 # 4. A close request ends it with status 0.
-start_game
+start_game bash -c "cd '$game_dir' && exec ./picoratta"
 send_close_request "$window"
 expect_exit_0 "the close request"
 # 5. A picture loaded from a BMP and drawn with voDraw::Draw appears in the

@@ -81,15 +81,15 @@ struct Paths {
 
 int PictureStatus(voDraw::PackStatus status, const std::string& pack, const std::string& name) {
     switch (status) {
-        case voDraw::PackStatus::ok:
+        case voDraw::PackStatus::kOk:
             return 0;
-        case voDraw::PackStatus::noPack:
+        case voDraw::PackStatus::kNoPack:
             return Fail("cannot open the pack " + pack);
-        case voDraw::PackStatus::damaged:
+        case voDraw::PackStatus::kDamaged:
             return Fail(pack + " is damaged: it ends inside an entry");
-        case voDraw::PackStatus::noEntry:
+        case voDraw::PackStatus::kNoEntry:
             return Fail(pack + " holds no picture named " + name);
-        case voDraw::PackStatus::notWritten:
+        case voDraw::PackStatus::kNotWritten:
             return Fail("cannot write " + name);
     }
     return 1;
@@ -128,17 +128,17 @@ int BuildPictures(const Paths& paths, const std::string& packShown,
 
 int SoundStatus(voSound::PackStatus status, const std::string& pack, const std::string& name) {
     switch (status) {
-        case voSound::PackStatus::ok:
+        case voSound::PackStatus::kOk:
             return 0;
-        case voSound::PackStatus::noPack:
+        case voSound::PackStatus::kNoPack:
             return Fail("cannot open the pack " + pack);
-        case voSound::PackStatus::damaged:
+        case voSound::PackStatus::kDamaged:
             return Fail(pack + " is damaged: it ends inside an entry");
-        case voSound::PackStatus::noEntry:
+        case voSound::PackStatus::kNoEntry:
             return Fail(pack + " holds no sound named " + name);
-        case voSound::PackStatus::emptyEntry:
+        case voSound::PackStatus::kEmptyEntry:
             return Fail(pack + " holds " + name + " empty: its file was no playable WAVE");
-        case voSound::PackStatus::badFormat:
+        case voSound::PackStatus::kBadFormat:
             return Fail(pack + " holds " + name + " in a format no sound buffer plays");
     }
     return 1;
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
         const voDraw::PackStatus status =
             voDraw::ExtractPicture(paths.pack.c_str(), paths.name.c_str(), paths.out.c_str());
         return PictureStatus(status, args[2],
-                             status == voDraw::PackStatus::notWritten ? args[4] : args[3]);
+                             status == voDraw::PackStatus::kNotWritten ? args[4] : args[3]);
     }
     return ExtractSound(paths, args[2], args[3], args[4]);
 }

@@ -5,6 +5,7 @@
 //   picoratta-run --frames N [--seed S] [--keys FILE] [--pad FILE]
 //                 [--shot FRAME:PATH]... [--dump PATH] [--dump-at FRAME:PATH]...
 //                 [--audio off|sound|music|all] [--pace fast|real]
+//                 [--monkey SEED [--monkey-stage start|whole]]
 //
 // --dump writes the state at the end, --dump-at after the given frame.
 // --pad plays a virtual game controller from lines "FRAME INPUT VALUE": INPUT
@@ -13,6 +14,11 @@
 // The run is silent unless --audio asks for the effects, the music or both
 // (the audio tests want them with --pace real). The other options and the
 // script are the frame runner's (system/headless_run.h).
+// --monkey plays a random key timeline from SEED (also the game's seed unless
+// --seed is given) after the scripted input and checks the stage's invariants
+// after every frame; the first one broken is reported and the run ends with
+// status 4. --monkey-stage first writes random stage files from SEED into the
+// working folder: only the start and boss screens, or the whole stage.
 // The stage files come from the working folder, the pictures from this
 // executable's folder.
 #include <cerrno>
@@ -24,15 +30,23 @@
 
 #include "game/stage_dump.h"
 #include "game/stage_frame.h"
+#include "monkey/monkey.h"
 #include "platform/gamepad.h"
+#include "platform/messages.h"
 #include "stage/stage_sound.h"
 #include "system/entry.h"
 #include "system/headless_run.h"
 
 namespace {
 
-constexpr int kLongestLine = 256;
-constexpr long kMostFrames = 10000000;
+constexpr int kInvariantBroken = 4;
+
+struct Monkey {
+    bool on = false;
+    uint32_t seed = 0;
+    bool randomStage = false;
+    monkey::Stage stage = monkey::Stage::kStartOnly;
+};
 
 struct PadInput {
     long frame;
@@ -40,48 +54,28 @@ struct PadInput {
     int value;
 };
 
-bool ParseNumber(const char* text, long low, long high, long* value) {
-    errno = 0;
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) return false;
-    *value = parsed;
-    return true;
-}
-
 bool ReadPad(const char* program, const char* path, std::vector<PadInput>* pad) {
-    std::FILE* file = std::fopen(path, "r");
-    if (file == nullptr) {
-        std::fprintf(stderr, "%s: cannot read %s\n", program, path);
-        return false;
-    }
-    char line[kLongestLine];
-    int number = 0;
-    bool good = true;
-    while (good && std::fgets(line, sizeof line, file) != nullptr) {
-        ++number;
+    return voSystem::ReadScriptLines(program, path, "FRAME INPUT VALUE", [&](const char* line) {
         char frameText[32], inputText[32], valueText[32];
-        const int fields = std::sscanf(line, "%31s %31s %31s", frameText, inputText, valueText);
-        if (fields <= 0 || frameText[0] == '#') continue;  // blank or comment
+        if (std::sscanf(line, "%31s %31s %31s", frameText, inputText, valueText) != 3) {
+            return false;
+        }
         PadInput input = {};
         long value = 0;
-        bool known = fields == 3;
-        if (known && std::strcmp(valueText, "down") == 0) {
+        if (std::strcmp(valueText, "down") == 0) {
             value = 1;
-        } else if (known && std::strcmp(valueText, "up") != 0) {
-            known = ParseNumber(valueText, -32768, 32767, &value);
+        } else if (std::strcmp(valueText, "up") != 0 &&
+                   !voSystem::ParseLong(valueText, -32768, 32767, &value)) {
+            return false;
         }
-        if (!known || !ParseNumber(frameText, 1, kMostFrames, &input.frame)) {
-            std::fprintf(stderr, "%s: %s:%d: expected FRAME INPUT VALUE\n", program, path, number);
-            good = false;
-            break;
+        if (!voSystem::ParseLong(frameText, 1, voSystem::kMostScriptFrames, &input.frame)) {
+            return false;
         }
         input.input = inputText;
         input.value = static_cast<int>(value);
         pad->push_back(input);
-    }
-    std::fclose(file);
-    return good;
+        return true;
+    });
 }
 
 // Sets the controller inputs scripted for the frame; false on an unknown one.
@@ -129,30 +123,65 @@ int main(int argc, char** argv) {
     std::vector<voSystem::FrameFile> dumps;
     bool sound = false, music = false;
     std::vector<PadInput> pad;
+    Monkey play;
     const auto stageOption = [&](const std::string& option, const char* value) {
         using voSystem::OwnOption;
         if (option == "--pad") {
-            return ReadPad(program, value, &pad) ? OwnOption::taken : OwnOption::refused;
+            return ReadPad(program, value, &pad) ? OwnOption::kTaken : OwnOption::kRefused;
         }
         if (option == "--dump") {
             dumpPath = value;
-            return OwnOption::taken;
+            return OwnOption::kTaken;
         }
         if (option == "--dump-at") {
             voSystem::FrameFile dump;
             if (voSystem::ParseFrameAndPath(value, &dump.frame, &dump.path)) {
                 dumps.push_back(dump);
-                return OwnOption::taken;
+                return OwnOption::kTaken;
             }
             std::fprintf(stderr, "%s: --dump-at wants FRAME:PATH\n", program);
-            return OwnOption::refused;
+            return OwnOption::kRefused;
         }
-        if (option != "--audio") return OwnOption::unknown;
-        if (ParseAudio(value, &sound, &music)) return OwnOption::taken;
+        long number = 0;
+        if (option == "--monkey") {
+            if (voSystem::ParseLong(value, 0, UINT32_MAX, &number)) {
+                play.on = true;
+                play.seed = static_cast<uint32_t>(number);
+                return OwnOption::kTaken;
+            }
+            std::fprintf(stderr, "%s: --monkey wants a seed\n", program);
+            return OwnOption::kRefused;
+        }
+        if (option == "--monkey-stage") {
+            play.randomStage = true;
+            if (std::strcmp(value, "start") == 0) return OwnOption::kTaken;
+            play.stage = monkey::Stage::kWhole;
+            if (std::strcmp(value, "whole") == 0) return OwnOption::kTaken;
+            std::fprintf(stderr, "%s: --monkey-stage wants start or whole\n", program);
+            return OwnOption::kRefused;
+        }
+        if (option != "--audio") return OwnOption::kUnknown;
+        if (ParseAudio(value, &sound, &music)) return OwnOption::kTaken;
         std::fprintf(stderr, "%s: --audio wants off, sound, music or all\n", program);
-        return OwnOption::refused;
+        return OwnOption::kRefused;
     };
     if (!voSystem::ParseRunOptions(argc, argv, program, &run, stageOption)) return 2;
+    if (play.randomStage && !play.on) {
+        std::fprintf(stderr, "%s: --monkey-stage needs --monkey\n", program);
+        return 2;
+    }
+    if (play.on) {
+        if (play.randomStage && !monkey::WriteRandomStage(play.seed, play.stage)) {
+            std::fprintf(stderr, "%s: cannot write the random stage files\n", program);
+            return 1;
+        }
+        for (const monkey::KeyChange& key : monkey::RandomKeys(play.seed, run.frames)) {
+            run.input.push_back({key.frame, key.down ? WM_KEYDOWN : WM_KEYUP,
+                                 static_cast<uintptr_t>(key.virtualKey), key.down ? 0 : 1L << 31});
+        }
+        if (!run.seeded) run.seed = play.seed;
+        run.seeded = true;
+    }
     char* gameArgs[] = {argv[0], nullptr};
     SetStageAudio(sound, music);
     if (!voSystem::StartUp(1, gameArgs, false, stageGame, run.seeded ? &run.seed : nullptr)) {
@@ -166,8 +195,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // After each frame: its dumps, then the controller as the next frame finds it.
+    // After each frame: the invariants, its dumps, then the controller as the
+    // next frame finds it.
+    bool broken = false;
     const auto dumpAt = [&](long frame) {
+        if (play.on && !broken) {
+            const std::string what = monkey::BrokenInvariant();
+            broken = !what.empty();
+            if (broken)
+                std::fprintf(stderr, "%s: monkey %u, frame %ld: %s\n", program, play.seed, frame,
+                             what.c_str());
+        }
         if (!SetPad(program, pad, frame + 1)) return false;
         bool written = true;
         for (const voSystem::FrameFile& dump : dumps) {
@@ -183,5 +221,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot write %s\n", program, dumpPath.c_str());
         return 1;
     }
+    if (broken) return kInvariantBroken;
     return saved ? 0 : 1;
 }

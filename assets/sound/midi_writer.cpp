@@ -1,7 +1,8 @@
 #include "midi_writer.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "file_writer.h"
 
 namespace midi {
 namespace {
@@ -128,17 +129,7 @@ bool WriteFile(const std::string& path, int division, const std::vector<Track>& 
         const std::vector<uint8_t> chunk = track.Chunk();
         bytes.insert(bytes.end(), chunk.begin(), chunk.end());
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        *error = "cannot create " + path;
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return assets::WriteWholeFile(path, bytes, error);
 }
 
 }  // namespace midi

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "file_writer.h"
 
 namespace wave {
 namespace {
@@ -73,17 +74,7 @@ bool WritePcm16(const std::string& path, uint32_t rate, uint16_t channels,
     Put32(&bytes, static_cast<uint32_t>(dataBytes));
     for (int16_t sample : samples) Put16(&bytes, static_cast<uint16_t>(sample));
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        *error = "cannot create " + path;
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return assets::WriteWholeFile(path, bytes, error);
 }
 
 std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {

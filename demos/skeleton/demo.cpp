@@ -92,7 +92,7 @@ int Run(int argc, char** argv, const Demo& demo) {
     if (argc > 1) {
         voSystem::HeadlessRun run;
         const auto none = [](const std::string&, const char*) {
-            return voSystem::OwnOption::unknown;
+            return voSystem::OwnOption::kUnknown;
         };
         if (!voSystem::ParseRunOptions(argc, argv, program.c_str(), &run, none)) return 2;
         char* gameArgs[] = {argv[0], nullptr};

@@ -231,7 +231,15 @@ int FillFromEntry(int id, const Entry& entry, const std::string& name, const cha
     return 1;
 }
 
-int ReportMissing(Found found, const char* operation) {
+int ReportMissing(Found found, const std::string& name, const char* operation) {
+    // The error box's text is fixed; this line beside it tells which picture failed.
+    const std::string pack = picturePackPath[0] ? platform::ResolvePath(picturePackPath) : "";
+    if (found == Found::kNoPack)
+        std::fprintf(stderr, "voDraw: the picture %s: no picture pack could be read at %s\n",
+                     name.c_str(), pack.empty() ? "(none set)" : pack.c_str());
+    else
+        std::fprintf(stderr, "voDraw: the picture %s is not in the picture pack %s\n", name.c_str(),
+                     pack.c_str());
     return voSystem::ErrorBox(operation, found == Found::kNoPack ? kNoPack : kNoBmp, 0);
 }
 
@@ -290,7 +298,7 @@ int LoadPack(const char* name, int memoryMode) {
     const std::string wanted = UpperCase(name);
     Entry entry;
     const Found found = FindEntry(wanted, &entry);
-    if (found != Found::kYes) return ReportMissing(found, kOperation);
+    if (found != Found::kYes) return ReportMissing(found, wanted, kOperation);
     const int id = CreateObject(entry.width, entry.height, memoryMode);
     if (id == 0) return 0;
     return FillFromEntry(id, entry, wanted, kOperation) ? id : 0;
@@ -302,7 +310,7 @@ int SwapPack(const char* name, int id, int memoryMode) {
     const std::string wanted = UpperCase(name);
     Entry entry;
     const Found found = FindEntry(wanted, &entry);
-    if (found != Found::kYes) return ReportMissing(found, kOperation);
+    if (found != Found::kYes) return ReportMissing(found, wanted, kOperation);
     SpriteObject& r = objectTable[id];
     platform::ReleaseSurface(r.surface);
     ClearRecord(&r);
@@ -326,8 +334,8 @@ PackStatus ListPack(const char* packName, std::vector<PackPicture>* pictures) {
             pictures->push_back({name, width, height});
             return false;
         });
-    if (walk == Walk::kNoPack) return PackStatus::noPack;
-    return walk == Walk::kEnded ? PackStatus::ok : PackStatus::damaged;
+    if (walk == Walk::kNoPack) return PackStatus::kNoPack;
+    return walk == Walk::kEnded ? PackStatus::kOk : PackStatus::kDamaged;
 }
 
 PackStatus ExtractPicture(const char* packName, const char* name, const char* bmpPath) {
@@ -336,9 +344,9 @@ PackStatus ExtractPicture(const char* packName, const char* name, const char* bm
     Entry entry;
     bool read = false;
     const Walk walk = WalkToEntry((base + packName).c_str(), wanted, &entry, &read);
-    if (walk == Walk::kNoPack) return PackStatus::noPack;
-    if (walk == Walk::kEnded) return PackStatus::noEntry;
-    if (!read) return PackStatus::damaged;
+    if (walk == Walk::kNoPack) return PackStatus::kNoPack;
+    if (walk == Walk::kEnded) return PackStatus::kNoEntry;
+    if (!read) return PackStatus::kDamaged;
     const auto widen = [](uint32_t channel) {
         return static_cast<uint8_t>((channel << 3) | (channel >> 2));
     };
@@ -351,7 +359,7 @@ PackStatus ExtractPicture(const char* packName, const char* name, const char* bm
                 bgr[2] = widen((row[x] >> 10) & 31);
             }
         });
-    return written ? PackStatus::ok : PackStatus::notWritten;
+    return written ? PackStatus::kOk : PackStatus::kNotWritten;
 }
 
 int AppendBitmap(const char* packName, const char* bmpPath) {

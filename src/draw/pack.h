@@ -23,7 +23,7 @@ struct PackPicture {
     int width;
     int height;
 };
-enum class PackStatus { ok, noPack, damaged, noEntry, notWritten };
+enum class PackStatus { kOk, kNoPack, kDamaged, kNoEntry, kNotWritten };
 // Every entry of the pack (relative to the program's folder) in its order;
 // damaged when the pack ends inside an entry.
 PackStatus ListPack(const char* packName, std::vector<PackPicture>* pictures);

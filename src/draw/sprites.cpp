@@ -78,6 +78,12 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
     return ok;
 }
 
+// The error box's text is fixed; this line beside it tells which file failed.
+void ReportPictureFailure(const char* path, const char* why) {
+    std::string real = platform::ResolvePath(path);
+    std::fprintf(stderr, "voDraw: the picture %s %s\n", real.empty() ? path : real.c_str(), why);
+}
+
 // The rest of a load into a taken slot: the picture file, then the key.
 int LoadInto(int id, const char* fileName, const char* operation) {
     SpriteObject& r = objectTable[id];
@@ -208,10 +214,18 @@ void RestoreAll() {
 platform::Surface* LoadBitmapSurface(const char* path, uint16_t* width, uint16_t* height,
                                      int memoryMode) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes)) return nullptr;
+    if (!ReadWholeFile(path, &bytes)) {
+        ReportPictureFailure(path, ("cannot be read (missing, empty or over " +
+                                    std::to_string(kMaxBmpBytes >> 20) + " MiB)")
+                                       .c_str());
+        return nullptr;
+    }
     // Decoded in the display format already: the object keeps it as it is.
     platform::Surface* bitmap = platform::LoadBmp(bytes.data(), bytes.size());
-    if (bitmap == nullptr) return nullptr;
+    if (bitmap == nullptr) {
+        ReportPictureFailure(path, "is not a BMP picture this program reads");
+        return nullptr;
+    }
     *width = static_cast<uint16_t>(bitmap->width);
     *height = static_cast<uint16_t>(bitmap->height);
     return bitmap;

@@ -16,6 +16,13 @@ namespace platform {
 
 namespace {
 
+// Cairo's 24.8 fixed-point coordinates reach about 8 million pixels; shapes
+// beyond a safe part of that are cut or flattened here first.
+constexpr double kCairoReach = 1 << 22;
+// The far curve flattener stops at pieces this small, or after this many halvings.
+constexpr double kFlatEnough = 2;
+constexpr int kDeepestHalving = 40;
+
 PixelFormat FormatOf(const Surface* surface) {
     return {surface->bitsPerPixel, surface->maskR, surface->maskG, surface->maskB};
 }
@@ -47,16 +54,33 @@ int Channel(uint32_t pixel, uint32_t mask) {
                      : static_cast<int>(value << (8 - bits));
 }
 
+bool OnSurface(const Surface* s, int64_t x, int64_t y) {
+    return x >= 0 && y >= 0 && x < s->width && y < s->height;
+}
+
 // Steps a one-pixel line from (x1, y1) towards (x2, y2), leaving out the end.
-void ThinLine(DeviceContext* dc, int x1, int y1, int x2, int y2, uint32_t pixel) {
-    int dx = std::abs(x2 - x1);
-    int dy = -std::abs(y2 - y1);
+// A line wholly beyond one edge is skipped, and stepping stops once the line
+// has left the surface (it cannot come back); 64-bit steps, as the distance
+// between two ints need not fit one.
+void ThinLine(DeviceContext* dc, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t pixel) {
+    const Surface* s = dc->surface;
+    if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= s->width && x2 >= s->width) ||
+        (y1 >= s->height && y2 >= s->height))
+        return;
+    int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
+    int64_t dy = -(y2 > y1 ? y2 - y1 : y1 - y2);
     int sx = x1 < x2 ? 1 : -1;
     int sy = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
+    int64_t error = dx + dy;
+    bool entered = false;
     while (x1 != x2 || y1 != y2) {
-        Put(dc, x1, y1, pixel);
-        int twice = 2 * error;
+        if (OnSurface(s, x1, y1)) {
+            Put(dc, static_cast<int>(x1), static_cast<int>(y1), pixel);
+            entered = true;
+        } else if (entered) {
+            return;
+        }
+        int64_t twice = 2 * error;
         if (twice >= dy) {
             error += dy;
             x1 += sx;
@@ -179,6 +203,62 @@ void Outline(DeviceContext* dc, const std::vector<DcPoint>& points, bool closed,
     }
 }
 
+// Flattens the curve with Cairo, as the one-pixel pen then steps it.
+std::vector<DcPoint> FlattenWithCairo(const DcPoint* points, int count) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_tolerance(cr, 0.25);
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (int i = 1; i + 2 < count; i += 3)
+        cairo_curve_to(cr, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
+                       points[i + 2].x, points[i + 2].y);
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    std::vector<DcPoint> line;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& head = path->data[i];
+        if (head.header.type != CAIRO_PATH_MOVE_TO && head.header.type != CAIRO_PATH_LINE_TO)
+            continue;
+        DcPoint p{static_cast<int32_t>(std::lround(path->data[i + 1].point.x)),
+                  static_cast<int32_t>(std::lround(path->data[i + 1].point.y))};
+        if (line.empty() || line.back().x != p.x || line.back().y != p.y) line.push_back(p);
+    }
+    cairo_path_destroy(path);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    return line;
+}
+
+struct Point2 {
+    double x, y;
+};
+
+// Curves reaching beyond Cairo's coordinates are halved until each piece is
+// tiny or wholly off the surface; such a piece is drawn as its chord.
+void FlattenFar(const Surface* s, const Point2 (&p)[4], int depth, std::vector<DcPoint>* line) {
+    double left = p[0].x, right = p[0].x, top = p[0].y, bottom = p[0].y;
+    for (const Point2& q : p) {
+        left = std::min(left, q.x);
+        right = std::max(right, q.x);
+        top = std::min(top, q.y);
+        bottom = std::max(bottom, q.y);
+    }
+    bool off = right < -1 || bottom < -1 || left > s->width + 1 || top > s->height + 1;
+    bool small = right - left < kFlatEnough && bottom - top < kFlatEnough;
+    if (off || small || depth >= kDeepestHalving) {
+        DcPoint end{static_cast<int32_t>(std::lround(p[3].x)),
+                    static_cast<int32_t>(std::lround(p[3].y))};
+        if (line->back().x != end.x || line->back().y != end.y) line->push_back(end);
+        return;
+    }
+    auto mid = [](Point2 a, Point2 b) { return Point2{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+    Point2 ab = mid(p[0], p[1]), bc = mid(p[1], p[2]), cd = mid(p[2], p[3]);
+    Point2 abc = mid(ab, bc), bcd = mid(bc, cd), centre = mid(abc, bcd);
+    const Point2 first[4] = {p[0], ab, abc, centre};
+    const Point2 second[4] = {centre, bcd, cd, p[3]};
+    FlattenFar(s, first, depth + 1, line);
+    FlattenFar(s, second, depth + 1, line);
+}
+
 }  // namespace
 
 uint32_t DcPixel(const DeviceContext* dc, uint32_t color) {
@@ -186,43 +266,56 @@ uint32_t DcPixel(const DeviceContext* dc, uint32_t color) {
                   static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF));
 }
 
-void FillBox(DeviceContext* dc, int left, int top, int right, int bottom, uint32_t pixel) {
+bool ClipToSurface(const Surface* s, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                   PixelBox* box) {
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, s->width);
+    bottom = std::min<int64_t>(bottom, s->height);
+    // A box wholly beyond one edge ends up inverted here: nothing to draw.
+    if (right <= left || bottom <= top) return false;
+    *box = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+            static_cast<int>(bottom)};
+    return true;
+}
+
+void FillBox(DeviceContext* dc, int64_t left, int64_t top, int64_t right, int64_t bottom,
+             uint32_t pixel) {
     Surface* s = dc->surface;
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, s->width);
-    bottom = std::min(bottom, s->height);
-    MarkWrittenArea(s, {left, top, right, bottom});
-    for (int y = top; y < bottom; ++y) {
+    PixelBox box;
+    if (!ClipToSurface(s, left, top, right, bottom, &box)) return;
+    MarkWrittenArea(s, {box.left, box.top, box.right, box.bottom});
+    for (int y = box.top; y < box.bottom; ++y) {
         uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
         if (s->bitsPerPixel == 16)
-            std::fill(reinterpret_cast<uint16_t*>(row) + left,
-                      reinterpret_cast<uint16_t*>(row) + right, static_cast<uint16_t>(pixel));
+            std::fill(reinterpret_cast<uint16_t*>(row) + box.left,
+                      reinterpret_cast<uint16_t*>(row) + box.right, static_cast<uint16_t>(pixel));
         else
-            std::fill(reinterpret_cast<uint32_t*>(row) + left,
-                      reinterpret_cast<uint32_t*>(row) + right, pixel);
+            std::fill(reinterpret_cast<uint32_t*>(row) + box.left,
+                      reinterpret_cast<uint32_t*>(row) + box.right, pixel);
     }
 }
 
-void PaintMask(DeviceContext* dc, int x, int y, const uint8_t* mask, int w, int h, int stride,
-               uint32_t pixel) {
+void PaintMask(DeviceContext* dc, int64_t x, int64_t y, const uint8_t* mask, int w, int h,
+               int stride, uint32_t pixel) {
     Surface* s = dc->surface;
-    int x0 = std::max(0, -x);
-    int y0 = std::max(0, -y);
-    int x1 = std::min(w, s->width - x);
-    int y1 = std::min(h, s->height - y);
-    MarkWrittenArea(s, {x + x0, y + y0, x + x1, y + y1});
-    for (int my = y0; my < y1; ++my) {
-        const uint8_t* bits = mask + static_cast<std::ptrdiff_t>(my) * stride;
-        uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y + my) * s->pitch;
+    PixelBox box;
+    if (!mask || !ClipToSurface(s, x, y, x + w, y + h, &box)) return;
+    MarkWrittenArea(s, {box.left, box.top, box.right, box.bottom});
+    // The clipped box lies inside the mask, so these offsets fit an int.
+    int maskLeft = static_cast<int>(box.left - x);
+    int count = box.right - box.left;
+    for (int sy = box.top; sy < box.bottom; ++sy) {
+        const uint8_t* bits = mask + static_cast<std::ptrdiff_t>(sy - y) * stride + maskLeft;
+        uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(sy) * s->pitch;
         if (s->bitsPerPixel == 16) {
-            uint16_t* out = reinterpret_cast<uint16_t*>(row) + x;
-            for (int mx = x0; mx < x1; ++mx)
-                if (bits[mx] >= 128) out[mx] = static_cast<uint16_t>(pixel);
+            uint16_t* out = reinterpret_cast<uint16_t*>(row) + box.left;
+            for (int i = 0; i < count; ++i)
+                if (bits[i] >= 128) out[i] = static_cast<uint16_t>(pixel);
         } else {
-            uint32_t* out = reinterpret_cast<uint32_t*>(row) + x;
-            for (int mx = x0; mx < x1; ++mx)
-                if (bits[mx] >= 128) out[mx] = pixel;
+            uint32_t* out = reinterpret_cast<uint32_t*>(row) + box.left;
+            for (int i = 0; i < count; ++i)
+                if (bits[i] >= 128) out[i] = pixel;
         }
     }
 }
@@ -259,8 +352,14 @@ void Line(DeviceContext* dc, int x1, int y1, int x2, int y2, const Pen& pen) {
 void Rectangle(DeviceContext* dc, int left, int top, int right, int bottom, const Pen& pen,
                const Brush& brush) {
     if (right <= left || bottom <= top) return;
-    FillWithBrush(dc, {double(left), double(top), double(right), double(bottom)}, brush,
-                  [&](cairo_t* cr) { cairo_rectangle(cr, left, top, right - left, bottom - top); });
+    // Cut to the surface first: Cairo's fixed-point coordinates do not reach
+    // far beyond it, and the pixels covered stay the same.
+    const Surface* s = dc->surface;
+    double l = std::max(left, -1), t = std::max(top, -1);
+    double r = std::min(right, s->width + 1), b = std::min(bottom, s->height + 1);
+    if (r > l && b > t)
+        FillWithBrush(dc, {l, t, r, b}, brush,
+                      [&](cairo_t* cr) { cairo_rectangle(cr, l, t, r - l, b - t); });
     Outline(dc, {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}}, true,
             pen);
 }
@@ -277,27 +376,25 @@ void Polygon(DeviceContext* dc, const DcPoint* points, int count, const Pen& pen
 
 void PolyBezier(DeviceContext* dc, const DcPoint* points, int count, const Pen& pen) {
     if (!points || count < 4 || (count - 1) % 3 != 0) return;
-    // Flatten the curve with Cairo, then draw it as a polyline.
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    cairo_set_tolerance(cr, 0.25);
-    cairo_move_to(cr, points[0].x, points[0].y);
-    for (int i = 1; i + 2 < count; i += 3)
-        cairo_curve_to(cr, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
-                       points[i + 2].x, points[i + 2].y);
-    cairo_path_t* path = cairo_copy_path_flat(cr);
-    std::vector<DcPoint> line;
-    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-        const cairo_path_data_t& head = path->data[i];
-        if (head.header.type != CAIRO_PATH_MOVE_TO && head.header.type != CAIRO_PATH_LINE_TO)
-            continue;
-        DcPoint p{static_cast<int32_t>(std::lround(path->data[i + 1].point.x)),
-                  static_cast<int32_t>(std::lround(path->data[i + 1].point.y))};
-        if (line.empty() || line.back().x != p.x || line.back().y != p.y) line.push_back(p);
+    // The curve keeps inside its control points' hull.
+    Bounds hull = BoundsOf(points, count, std::max(pen.width, 1));
+    const Surface* s = dc->surface;
+    if (hull.right <= 0 || hull.bottom <= 0 || hull.left >= s->width || hull.top >= s->height)
+        return;
+    if (-kCairoReach < hull.left && hull.right < kCairoReach && -kCairoReach < hull.top &&
+        hull.bottom < kCairoReach) {
+        Outline(dc, FlattenWithCairo(points, count), false, pen);
+        return;
     }
-    cairo_path_destroy(path);
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
+    std::vector<DcPoint> line;
+    for (int i = 0; i + 3 < count; i += 3) {
+        const Point2 p[4] = {{double(points[i].x), double(points[i].y)},
+                             {double(points[i + 1].x), double(points[i + 1].y)},
+                             {double(points[i + 2].x), double(points[i + 2].y)},
+                             {double(points[i + 3].x), double(points[i + 3].y)}};
+        if (line.empty()) line.push_back(points[i]);
+        FlattenFar(s, p, 0, &line);
+    }
     Outline(dc, line, false, pen);
 }
 
@@ -316,10 +413,11 @@ uint32_t GetPixel(DeviceContext* dc, int x, int y) {
 
 void InvertRect(DeviceContext* dc, int left, int top, int right, int bottom) {
     Surface* s = dc->surface;
+    PixelBox box;
+    if (!ClipToSurface(s, left, top, right, bottom, &box)) return;
     uint32_t bits = s->maskR | s->maskG | s->maskB;
-    for (int y = std::max(top, 0); y < std::min(bottom, s->height); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, s->width); ++x)
-            Put(dc, x, y, Get(s, x, y) ^ bits);
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) Put(dc, x, y, Get(s, x, y) ^ bits);
 }
 
 }  // namespace platform

@@ -16,13 +16,25 @@ struct DeviceContext {
     Font* font;
 };
 
+// Surface pixels, right and bottom exclusive.
+struct PixelBox {
+    int left, top, right, bottom;
+};
+
+// The part of [left, right) x [top, bottom) that lies on the surface; false
+// when nothing does. Coordinates are 64-bit so that callers can add offsets to
+// any int without overflow.
+bool ClipToSurface(const Surface* s, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                   PixelBox* box);
+
 // A COLORREF as a pixel of the context's surface.
 uint32_t DcPixel(const DeviceContext* dc, uint32_t color);
 // Fills the rectangle, clipped to the surface, with a pixel value.
-void FillBox(DeviceContext* dc, int left, int top, int right, int bottom, uint32_t pixel);
+void FillBox(DeviceContext* dc, int64_t left, int64_t top, int64_t right, int64_t bottom,
+             uint32_t pixel);
 // Writes `pixel` wherever the 8-bit coverage mask (w x h, `stride` bytes a
 // row, placed with its top-left at (x, y)) is at least half set; clipped.
-void PaintMask(DeviceContext* dc, int x, int y, const uint8_t* mask, int w, int h, int stride,
-               uint32_t pixel);
+void PaintMask(DeviceContext* dc, int64_t x, int64_t y, const uint8_t* mask, int w, int h,
+               int stride, uint32_t pixel);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -62,6 +63,8 @@ constexpr int kDefaultCell = 16;
 // Larger cells would ask for glyph images of gigabytes.
 constexpr int kLargestCell = 2048;
 constexpr std::size_t kCachedFonts = 32;
+// Beyond this distance from the origin nothing can reach the surface.
+constexpr double kFarOff = 1e12;
 
 struct FontSystem {
     FcConfig* config;
@@ -285,8 +288,8 @@ void RotatedTextOut(DeviceContext* dc, Font* font, int x, int y, const char* tex
     int pad = h;  // room for ink outside the cell (italics, accents)
     double xs[4] = {0, double(w), 0, double(w)};
     double ys[4] = {0, 0, double(h), double(h)};
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (int i = 0; i < 4; ++i) {
+    double minX = x, minY = y, maxX = x, maxY = y;  // corner 0 is (x, y)
+    for (int i = 1; i < 4; ++i) {
         double px = x + xs[i] * c + ys[i] * s;
         double py = y - xs[i] * s + ys[i] * c;
         minX = std::min(minX, px);
@@ -294,38 +297,41 @@ void RotatedTextOut(DeviceContext* dc, Font* font, int x, int y, const char* tex
         minY = std::min(minY, py);
         maxY = std::max(maxY, py);
     }
-    int left = std::max(0, static_cast<int>(std::floor(minX)) - pad);
-    int top = std::max(0, static_cast<int>(std::floor(minY)) - pad);
-    int right = std::min(dc->surface->width, static_cast<int>(std::ceil(maxX)) + pad);
-    int bottom = std::min(dc->surface->height, static_cast<int>(std::ceil(maxY)) + pad);
-    auto place = [&](cairo_t* cr) {
-        cairo_translate(cr, x - left, y - top);
-        cairo_rotate(cr, -angle);
-    };
-    auto paint = [&](uint32_t pixel) {
-        return [=](const uint8_t* data, int stride) {
-            PaintMask(dc, left, top, data, right - left, bottom - top, stride, pixel);
+    // Far off the surface the corners leave int's range: clamp before converting.
+    auto pixel = [](double v) { return static_cast<int64_t>(std::clamp(v, -kFarOff, kFarOff)); };
+    PixelBox box;
+    if (ClipToSurface(dc->surface, pixel(std::floor(minX)) - pad, pixel(std::floor(minY)) - pad,
+                      pixel(std::ceil(maxX)) + pad, pixel(std::ceil(maxY)) + pad, &box)) {
+        auto place = [&](cairo_t* cr) {
+            cairo_translate(cr, double(x) - box.left, double(y) - box.top);
+            cairo_rotate(cr, -angle);
         };
-    };
-    if (dc->bkMode == kOpaque)
+        auto paint = [&](uint32_t pixel) {
+            return [=](const uint8_t* data, int stride) {
+                PaintMask(dc, box.left, box.top, data, box.right - box.left, box.bottom - box.top,
+                          stride, pixel);
+            };
+        };
+        if (dc->bkMode == kOpaque)
+            WithMask(
+                box.right - box.left, box.bottom - box.top,
+                [&](cairo_t* cr) {
+                    place(cr);
+                    cairo_rectangle(cr, 0, 0, w, h);
+                    cairo_fill(cr);
+                },
+                paint(DcPixel(dc, dc->bkColor)));
         WithMask(
-            right - left, bottom - top,
+            box.right - box.left, box.bottom - box.top,
             [&](cairo_t* cr) {
                 place(cr);
-                cairo_rectangle(cr, 0, 0, w, h);
-                cairo_fill(cr);
+                pango_cairo_update_context(cr, context);
+                pango_layout_context_changed(layout);
+                cairo_move_to(cr, 0, font->ascent - baseline);
+                pango_cairo_show_layout(cr, layout);
             },
-            paint(DcPixel(dc, dc->bkColor)));
-    WithMask(
-        right - left, bottom - top,
-        [&](cairo_t* cr) {
-            place(cr);
-            pango_cairo_update_context(cr, context);
-            pango_layout_context_changed(layout);
-            cairo_move_to(cr, 0, font->ascent - baseline);
-            pango_cairo_show_layout(cr, layout);
-        },
-        paint(DcPixel(dc, dc->textColor)));
+            paint(DcPixel(dc, dc->textColor)));
+    }
     g_object_unref(layout);
     g_object_unref(context);
 }
@@ -428,12 +434,12 @@ void TextOut(DeviceContext* dc, int x, int y, const char* text, int length) {
     }
     if (dc->bkMode == kOpaque) {
         int width = WalkGlyphs(font, text, length, [](const Glyph&, int) {});
-        FillBox(dc, x, y, x + width, y + font->cell, DcPixel(dc, dc->bkColor));
+        FillBox(dc, x, y, int64_t{x} + width, int64_t{y} + font->cell, DcPixel(dc, dc->bkColor));
     }
     uint32_t pixel = DcPixel(dc, dc->textColor);
     WalkGlyphs(font, text, length, [&](const Glyph& glyph, int pen) {
-        PaintMask(dc, x + pen + glyph.left, y + glyph.top, font->bits.data() + glyph.offset,
-                  glyph.width, glyph.height, glyph.width, pixel);
+        PaintMask(dc, int64_t{x} + pen + glyph.left, int64_t{y} + glyph.top,
+                  font->bits.data() + glyph.offset, glyph.width, glyph.height, glyph.width, pixel);
     });
 }
 
@@ -449,7 +455,12 @@ int DrawTextBox(DeviceContext* dc, int left, int top, int right, int bottom, con
     Font* font = CurrentFont(dc);
     std::string utf8 = ToUtf8(font, text, static_cast<int>(std::strlen(text)));
     PangoLayout* layout = NewLayout(Fonts().context, font, utf8);
-    if (right > left) pango_layout_set_width(layout, (right - left) * PANGO_SCALE);
+    // Pango widths are ints in 1/1024 pixel: wider boxes wrap at the widest it takes.
+    int64_t boxWidth = int64_t{right} - left;
+    if (boxWidth > 0)
+        pango_layout_set_width(
+            layout,
+            static_cast<int>(std::min<int64_t>(boxWidth, INT32_MAX / PANGO_SCALE)) * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, align == 1   ? PANGO_ALIGN_CENTER
                                        : align == 2 ? PANGO_ALIGN_RIGHT
@@ -458,11 +469,8 @@ int DrawTextBox(DeviceContext* dc, int left, int top, int right, int bottom, con
     int height = lines * font->cell;
 
     // Lines step by the cell height, as the one-line output's cells do.
-    int clipLeft = std::max(left, 0);
-    int clipTop = std::max(top, 0);
-    int clipRight = std::min(right, dc->surface->width);
-    int clipBottom = std::min(bottom, dc->surface->height);
-    if (draw && clipRight > clipLeft && clipBottom > clipTop) {
+    PixelBox clip;
+    if (draw && ClipToSurface(dc->surface, left, top, right, bottom, &clip)) {
         PangoLayoutIter* iter = pango_layout_get_iter(layout);
         if (dc->bkMode == kOpaque) {
             uint32_t bk = DcPixel(dc, dc->bkColor);
@@ -470,32 +478,33 @@ int DrawTextBox(DeviceContext* dc, int left, int top, int right, int bottom, con
             do {
                 PangoRectangle logical;
                 pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-                int lineTop = top + row * font->cell;
-                int lineLeft = left + PANGO_PIXELS(logical.x);
-                FillBox(dc, std::max(lineLeft, clipLeft), std::max(lineTop, clipTop),
-                        std::min(lineLeft + PANGO_PIXELS(logical.width), clipRight),
-                        std::min(lineTop + font->cell, clipBottom), bk);
+                int64_t lineTop = top + int64_t{row} * font->cell;
+                int64_t lineLeft = left + int64_t{PANGO_PIXELS(logical.x)};
+                FillBox(dc, std::max<int64_t>(lineLeft, clip.left),
+                        std::max<int64_t>(lineTop, clip.top),
+                        std::min<int64_t>(lineLeft + PANGO_PIXELS(logical.width), clip.right),
+                        std::min<int64_t>(lineTop + font->cell, clip.bottom), bk);
                 ++row;
             } while (pango_layout_iter_next_line(iter));
             pango_layout_iter_free(iter);
             iter = pango_layout_get_iter(layout);
         }
         WithMask(
-            clipRight - clipLeft, clipBottom - clipTop,
+            clip.right - clip.left, clip.bottom - clip.top,
             [&](cairo_t* cr) {
                 int row = 0;
                 do {
                     PangoRectangle logical;
                     pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-                    cairo_move_to(cr, left - clipLeft + PANGO_PIXELS(logical.x),
-                                  top - clipTop + row * font->cell + font->ascent);
+                    cairo_move_to(cr, double(left) - clip.left + PANGO_PIXELS(logical.x),
+                                  double(top) - clip.top + double(row) * font->cell + font->ascent);
                     pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
                     ++row;
                 } while (pango_layout_iter_next_line(iter));
             },
             [&](const uint8_t* data, int stride) {
-                PaintMask(dc, clipLeft, clipTop, data, clipRight - clipLeft, clipBottom - clipTop,
-                          stride, DcPixel(dc, dc->textColor));
+                PaintMask(dc, clip.left, clip.top, data, clip.right - clip.left,
+                          clip.bottom - clip.top, stride, DcPixel(dc, dc->textColor));
             });
         pango_layout_iter_free(iter);
     }

@@ -251,13 +251,13 @@ int LoadObject(const char* name, int mix) {
     WaveData wave;
     const std::string path = std::string(voSystem::ModuleFolder(0)) + name;
     const WaveResult result = ReadWaveFile(path.c_str(), &wave);
-    if (result == WaveResult::unreadable) {
+    if (result == WaveResult::kUnreadable) {
         voSystem::ErrorBox(kOperation, kResourceNotFound);
         return -1;
     }
     platform::WaveFormat format;
     SoundObject* object = &soundTable[slot];
-    if (result == WaveResult::unsupported || !DecodeFormat(wave.format, &format) ||
+    if (result == WaveResult::kUnsupported || !DecodeFormat(wave.format, &format) ||
         !CreateMixBuffers(object, format, static_cast<uint32_t>(wave.samples.size()),
                           wave.samples.data(), static_cast<uint32_t>(wave.samples.size()), mix,
                           false)) {

@@ -84,7 +84,7 @@ void Write32(std::FILE* file, uint32_t value) {
 }
 
 // How a walk over a pack's entries ended.
-enum class Walk { ended, stopped, cut };
+enum class Walk { kEnded, kStopped, kCut };
 
 // Walks the entries from the pack's start. visit(name, entry) sees each
 // one with the file standing at its format record, and returns true to
@@ -93,22 +93,22 @@ template <class Visit>
 Walk WalkEntries(Pack* pack, Visit visit) {
     uint64_t at = 0;
     for (;;) {
-        if (std::fseek(pack->file, static_cast<long>(at), SEEK_SET) != 0) return Walk::cut;
+        if (std::fseek(pack->file, static_cast<long>(at), SEEK_SET) != 0) return Walk::kCut;
         uint32_t dataSize, formatSize;
-        if (!Read32(pack->file, &dataSize)) return at == pack->size ? Walk::ended : Walk::cut;
+        if (!Read32(pack->file, &dataSize)) return at == pack->size ? Walk::kEnded : Walk::kCut;
         char entryName[kMaxEntryName + 1];
         int length = 0;
         for (;;) {
             const int c = std::fgetc(pack->file);
-            if (c == EOF || length > kMaxEntryName) return Walk::cut;
+            if (c == EOF || length > kMaxEntryName) return Walk::kCut;
             entryName[length++] = static_cast<char>(c);
             if (c == 0) break;
         }
-        if (!Read32(pack->file, &formatSize)) return Walk::cut;
+        if (!Read32(pack->file, &formatSize)) return Walk::kCut;
         at += 4 + static_cast<uint64_t>(length) + 4;
         const uint64_t body = uint64_t{formatSize} + dataSize;
-        if (body > pack->size - at) return Walk::cut;
-        if (visit(entryName, PackEntry{dataSize, formatSize, at})) return Walk::stopped;
+        if (body > pack->size - at) return Walk::kCut;
+        if (visit(entryName, PackEntry{dataSize, formatSize, at})) return Walk::kStopped;
         at += body;
     }
 }
@@ -117,7 +117,7 @@ Walk WalkEntries(Pack* pack, Visit visit) {
 // over 127 bytes matches none.
 Walk WalkToEntry(Pack* pack, const char* name, PackEntry* entry) {
     char wanted[kMaxEntryName + 1];
-    if (std::strlen(name) > kMaxEntryName) return Walk::ended;
+    if (std::strlen(name) > kMaxEntryName) return Walk::kEnded;
     std::strcpy(wanted, name);
     UpperCase(wanted);
     return WalkEntries(pack, [&](const char* entryName, const PackEntry& found) {
@@ -130,7 +130,7 @@ Walk WalkToEntry(Pack* pack, const char* name, PackEntry* entry) {
 // False when no entry is named so, when an entry is cut short, or a name
 // runs over 127 bytes.
 bool FindEntry(Pack* pack, const char* name, PackEntry* entry) {
-    return WalkToEntry(pack, name, entry) == Walk::stopped;
+    return WalkToEntry(pack, name, entry) == Walk::kStopped;
 }
 
 bool ReadBytes(std::FILE* file, uint8_t* bytes, size_t count) {
@@ -423,7 +423,7 @@ void AppendWave(const char* pack, const char* path) {
     if (pack == nullptr || path == nullptr) return;
     const std::string folder = voSystem::ModuleFolder(0);
     WaveData wave;
-    if (ReadWaveFile((folder + path).c_str(), &wave) != WaveResult::ok) wave = WaveData{};
+    if (ReadWaveFile((folder + path).c_str(), &wave) != WaveResult::kOk) wave = WaveData{};
     // The entry's name: the path's last part, a `\` inside a double-byte
     // character not counting.
     const char* name = path;
@@ -452,7 +452,7 @@ PackStatus ListPack(const char* pack, std::vector<PackSound>* sounds) {
     sounds->clear();
     Pack file;
     if (pack == nullptr || !file.Open((voSystem::ModuleFolder(0) + std::string(pack)).c_str())) {
-        return PackStatus::noPack;
+        return PackStatus::kNoPack;
     }
     const Walk walk = WalkEntries(&file, [&](const char* name, const PackEntry& entry) {
         PackSound sound{name, std::vector<uint8_t>(std::min(entry.formatSize, kMaxFormatSize)),
@@ -461,36 +461,36 @@ PackStatus ListPack(const char* pack, std::vector<PackSound>* sounds) {
         sounds->push_back(std::move(sound));
         return false;
     });
-    return walk == Walk::ended ? PackStatus::ok : PackStatus::damaged;
+    return walk == Walk::kEnded ? PackStatus::kOk : PackStatus::kDamaged;
 }
 
 PackStatus ReadPackEntry(const char* pack, const char* name, WaveData* wave) {
     Pack file;
     if (pack == nullptr || !file.Open((voSystem::ModuleFolder(0) + std::string(pack)).c_str())) {
-        return PackStatus::noPack;
+        return PackStatus::kNoPack;
     }
     PackEntry entry;
     const Walk walk = WalkToEntry(&file, name == nullptr ? "" : name, &entry);
-    if (walk == Walk::ended) return PackStatus::noEntry;
-    if (walk == Walk::stopped && entry.formatSize == 0 && entry.dataSize == 0) {
-        return PackStatus::emptyEntry;
+    if (walk == Walk::kEnded) return PackStatus::kNoEntry;
+    if (walk == Walk::kStopped && entry.formatSize == 0 && entry.dataSize == 0) {
+        return PackStatus::kEmptyEntry;
     }
-    if (walk == Walk::cut) return PackStatus::damaged;
+    if (walk == Walk::kCut) return PackStatus::kDamaged;
     platform::WaveFormat format;
     if (entry.formatSize < kWaveFormatSize || entry.formatSize > kMaxFormatSize) {
-        return PackStatus::badFormat;
+        return PackStatus::kBadFormat;
     }
     wave->format.resize(entry.formatSize);
     wave->samples.resize(entry.dataSize);
     if (!ReadBytes(file.file, wave->format.data(), entry.formatSize) ||
         !ReadBytes(file.file, wave->samples.data(), entry.dataSize)) {
-        return PackStatus::damaged;
+        return PackStatus::kDamaged;
     }
     if (!DecodeFormat(wave->format, &format) || !FormatPlayable(format) || format.blockAlign == 0) {
-        return PackStatus::badFormat;
+        return PackStatus::kBadFormat;
     }
     wave->samples.resize(entry.dataSize - entry.dataSize % format.blockAlign);
-    return PackStatus::ok;
+    return PackStatus::kOk;
 }
 
 int Convert(const char* pack, const char* folder, int deleteFirst) {

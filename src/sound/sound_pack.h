@@ -43,7 +43,7 @@ struct PackSound {
 // emptyEntry: the pack holds the name with no sound, as Convert writes a
 // file that is no playable WAVE; badFormat: the entry's format record
 // describes no format the sound buffers play.
-enum class PackStatus { ok, noPack, damaged, noEntry, emptyEntry, badFormat };
+enum class PackStatus { kOk, kNoPack, kDamaged, kNoEntry, kEmptyEntry, kBadFormat };
 // Every entry of the pack (relative to the program's folder) in its order;
 // damaged when the pack ends inside an entry.
 PackStatus ListPack(const char* pack, std::vector<PackSound>* sounds);

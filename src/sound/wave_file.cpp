@@ -50,7 +50,7 @@ constexpr uint32_t kMostWrittenSamples = 0xFFFFFFFF - 64;
 
 WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
     if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
-        return WaveResult::unreadable;
+        return WaveResult::kUnreadable;
     }
     const uint64_t riffEnd = std::min<uint64_t>(8 + uint64_t{Read32(bytes + 4)}, size);
     const uint8_t* formatChunk = nullptr;
@@ -63,7 +63,7 @@ WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
         // A chunk cut short by the end of the file keeps what the file holds.
         const uint64_t held = std::min(chunkSize, riffEnd - body);
         if (formatChunk == nullptr && std::memcmp(bytes + at, "fmt ", 4) == 0) {
-            if (held < chunkSize) return WaveResult::unreadable;
+            if (held < chunkSize) return WaveResult::kUnreadable;
             formatChunk = bytes + body;
             formatChunkSize = chunkSize;
         } else if (dataChunk == nullptr && std::memcmp(bytes + at, "data", 4) == 0) {
@@ -73,14 +73,14 @@ WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
         at = body + chunkSize + (chunkSize & 1);
     }
     if (formatChunk == nullptr || formatChunkSize < 16 || dataChunk == nullptr) {
-        return WaveResult::unreadable;
+        return WaveResult::kUnreadable;
     }
 
     const uint16_t tag = Read16(formatChunk);
     uint16_t extra = 0;
     if (tag != kPcmTag && formatChunkSize >= kWaveFormatSize) {
         extra = Read16(formatChunk + 16);
-        if (kWaveFormatSize + uint64_t{extra} > formatChunkSize) return WaveResult::unreadable;
+        if (kWaveFormatSize + uint64_t{extra} > formatChunkSize) return WaveResult::kUnreadable;
     }
     wave->format.assign(kWaveFormatSize + extra, 0);
     std::memcpy(wave->format.data(), formatChunk, 16);
@@ -89,11 +89,11 @@ WaveResult ParseWave(const uint8_t* bytes, uint64_t size, WaveData* wave) {
 
     platform::WaveFormat format;
     DecodeFormat(wave->format, &format);
-    if (!FormatPlayable(format) || format.blockAlign == 0) return WaveResult::unsupported;
+    if (!FormatPlayable(format) || format.blockAlign == 0) return WaveResult::kUnsupported;
     const uint64_t usable = dataChunkSize - dataChunkSize % format.blockAlign;
-    if (usable == 0) return WaveResult::unreadable;
+    if (usable == 0) return WaveResult::kUnreadable;
     wave->samples.assign(dataChunk, dataChunk + usable);
-    return WaveResult::ok;
+    return WaveResult::kOk;
 }
 
 bool WriteWaveFile(const char* path, const WaveData& wave) {
@@ -115,7 +115,7 @@ bool WriteWaveFile(const char* path, const WaveData& wave) {
 
 WaveResult ReadWaveFile(const char* path, WaveData* wave) {
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, kMaxWaveFileSize, &bytes)) return WaveResult::unreadable;
+    if (!platform::ReadWholeFile(path, kMaxWaveFileSize, &bytes)) return WaveResult::kUnreadable;
     return ParseWave(bytes.data(), bytes.size(), wave);
 }
 

@@ -18,9 +18,9 @@ struct WaveData {
 };
 
 enum class WaveResult {
-    ok,
-    unreadable,   // missing, not RIFF/WAVE, no usable "fmt " or "data"
-    unsupported,  // a format the sound buffers cannot play
+    kOk,
+    kUnreadable,   // missing, not RIFF/WAVE, no usable "fmt " or "data"
+    kUnsupported,  // a format the sound buffers cannot play
 };
 
 // Reads the file at an engine path.

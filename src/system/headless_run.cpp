@@ -16,18 +16,8 @@ namespace voSystem {
 namespace {
 
 constexpr int kLongestLine = 256;
-constexpr long kMostFrames = 10000000;
 constexpr long kMostCoordinate = 32767;
 constexpr intptr_t kKeyUpFlags = intptr_t{1} << 31;  // transition state: released
-
-bool ParseLong(const char* text, long low, long high, long* value) {
-    errno = 0;
-    char* end = nullptr;
-    long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) return false;
-    *value = parsed;
-    return true;
-}
 
 int KeyCode(const char* name) {
     struct Named {
@@ -86,41 +76,23 @@ bool ParseInput(int fields, const char* what, const char* state, const char* ext
 }
 
 bool ReadScript(const char* program, const char* path, std::vector<ScriptedInput>* inputs) {
-    std::FILE* file = std::fopen(path, "r");
-    if (file == nullptr) {
-        std::fprintf(stderr, "%s: cannot read %s\n", program, path);
-        return false;
-    }
-    char line[kLongestLine];
-    int number = 0;
-    bool good = true;
     intptr_t mouseAt = 0;
-    while (good && std::fgets(line, sizeof line, file) != nullptr) {
-        ++number;
-        if (std::strchr(line, '\n') == nullptr && !std::feof(file)) {
-            std::fprintf(stderr, "%s: %s:%d: line too long\n", program, path, number);
-            good = false;
-            break;
-        }
-        char frameText[32], what[32], state[32], extra[32];
-        const int fields = std::sscanf(line, "%31s %31s %31s %31s", frameText, what, state, extra);
-        if (fields <= 0 || frameText[0] == '#') continue;  // blank or comment
-        ScriptedInput input = {};
-        input.lParam = mouseAt;
-        if (fields < 3 || !ParseLong(frameText, 1, kMostFrames, &input.frame) ||
-            !ParseInput(fields, what, state, extra, &input)) {
-            std::fprintf(stderr,
-                         "%s: %s:%d: expected FRAME KEY down|up, FRAME Mouse X Y or FRAME "
-                         "LButton|RButton down|up|double\n",
-                         program, path, number);
-            good = false;
-            break;
-        }
-        if (input.message == WM_MOUSEMOVE) mouseAt = input.lParam;
-        inputs->push_back(input);
-    }
-    std::fclose(file);
-    return good;
+    return ReadScriptLines(
+        program, path, "FRAME KEY down|up, FRAME Mouse X Y or FRAME LButton|RButton down|up|double",
+        [&](const char* line) {
+            char frameText[32], what[32], state[32], extra[32];
+            const int fields =
+                std::sscanf(line, "%31s %31s %31s %31s", frameText, what, state, extra);
+            ScriptedInput input = {};
+            input.lParam = mouseAt;
+            if (fields < 3 || !ParseLong(frameText, 1, kMostScriptFrames, &input.frame) ||
+                !ParseInput(fields, what, state, extra, &input)) {
+                return false;
+            }
+            if (input.message == WM_MOUSEMOVE) mouseAt = input.lParam;
+            inputs->push_back(input);
+            return true;
+        });
 }
 
 // A name ending in .png is the picture as the window shows it, as PNG.
@@ -135,6 +107,40 @@ bool SaveShot(const std::string& path) {
 
 }  // namespace
 
+bool ParseLong(const char* text, long low, long high, long* value) {
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) return false;
+    *value = parsed;
+    return true;
+}
+
+bool ReadScriptLines(const char* program, const char* path, const char* usage,
+                     const std::function<bool(const char* line)>& take) {
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) {
+        std::fprintf(stderr, "%s: cannot read %s\n", program, path);
+        return false;
+    }
+    char line[kLongestLine];
+    int number = 0;
+    bool good = true;
+    while (good && std::fgets(line, sizeof line, file) != nullptr) {
+        ++number;
+        if (std::strchr(line, '\n') == nullptr && !std::feof(file)) {
+            std::fprintf(stderr, "%s: %s:%d: line too long\n", program, path, number);
+            good = false;
+        } else if (char first[2];
+                   std::sscanf(line, "%1s", first) == 1 && first[0] != '#' && !take(line)) {
+            std::fprintf(stderr, "%s: %s:%d: expected %s\n", program, path, number, usage);
+            good = false;
+        }
+    }
+    std::fclose(file);
+    return good;
+}
+
 bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* run,
                      const std::function<OwnOption(const std::string&, const char*)>& own) {
     for (int i = 1; i < argc; ++i) {
@@ -145,7 +151,7 @@ bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* ru
         }
         const char* value = argv[++i];
         long number = 0;
-        if (option == "--frames" && ParseLong(value, 0, kMostFrames, &number)) {
+        if (option == "--frames" && ParseLong(value, 0, kMostScriptFrames, &number)) {
             run->frames = number;
         } else if (option == "--seed" && ParseLong(value, 0, UINT32_MAX, &number)) {
             run->seeded = true;
@@ -164,10 +170,10 @@ bool ParseRunOptions(int argc, char** argv, const char* program, HeadlessRun* ru
             run->shots.push_back(shot);
         } else {
             const OwnOption taken = own(option, value);
-            if (taken == OwnOption::unknown) {
+            if (taken == OwnOption::kUnknown) {
                 std::fprintf(stderr, "%s: bad option %s %s\n", program, option.c_str(), value);
             }
-            if (taken != OwnOption::taken) return false;
+            if (taken != OwnOption::kTaken) return false;
         }
     }
     return true;
@@ -201,7 +207,7 @@ bool ParseFrameAndPath(const char* text, long* frame, std::string* path) {
     const char* colon = std::strchr(text, ':');
     if (colon == nullptr || colon[1] == '\0') return false;
     const std::string frameText(text, static_cast<size_t>(colon - text));
-    if (!ParseLong(frameText.c_str(), 1, kMostFrames, frame)) return false;
+    if (!ParseLong(frameText.c_str(), 1, kMostScriptFrames, frame)) return false;
     *path = colon + 1;
     return true;
 }

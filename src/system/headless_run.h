@@ -46,9 +46,22 @@ struct HeadlessRun {
     std::vector<FrameFile> shots;
 };
 
+// The most frames a run or a script line may name.
+constexpr long kMostScriptFrames = 10000000;
+
+// A decimal number from low to high, taking the whole text; false otherwise.
+bool ParseLong(const char* text, long low, long high, long* value);
+
+// Reads a script a line at a time: blank lines and those whose first word
+// starts with '#' are skipped, every other goes to take. A line take refuses,
+// or one too long, is reported as "PROGRAM: PATH:LINE: expected USAGE" (or
+// "line too long") and ends the read.
+bool ReadScriptLines(const char* program, const char* path, const char* usage,
+                     const std::function<bool(const char* line)>& take);
+
 // What a program's own option handler made of an option the runner does
 // not know: taken, not one of its own, or refused with its own message.
-enum class OwnOption { taken, unknown, refused };
+enum class OwnOption { kTaken, kUnknown, kRefused };
 
 // Takes "--option value" pairs into run; an option it does not know goes to
 // own(option, value). A bad option or script gets one line on stderr,

@@ -34,8 +34,8 @@ namespace {
 int32_t rememberedX, rememberedY;
 
 // GetCommand's state between calls.
-enum CommandState { waitingForRelease, armed, matched };
-CommandState commandState = waitingForRelease;
+enum CommandState { kWaitingForRelease, kArmed, kMatched };
+CommandState commandState = kWaitingForRelease;
 int matchedCode = 0;
 
 constexpr uintptr_t kHotKeySnapshot = 0xBF01;
@@ -65,7 +65,7 @@ void ClearInputState() {
     watchedKey = watchedKeyCount = 0;
     inputCapture = sysKeyMode = cursorClipped = clipCursorInWindow = 0;
     rememberedX = rememberedY = 0;
-    commandState = waitingForRelease;
+    commandState = kWaitingForRelease;
     matchedCode = 0;
 }
 
@@ -111,23 +111,24 @@ int WatchedKeyCount() {
 }
 
 int GetCommand(const int* codes) {
-    if (commandState == waitingForRelease && keyDown == 0 && buttonHeld == 0) commandState = armed;
-    if (commandState == armed) {
+    if (commandState == kWaitingForRelease && keyDown == 0 && buttonHeld == 0)
+        commandState = kArmed;
+    if (commandState == kArmed) {
         for (const int* c = codes; *c != 0; ++c) {
             if (*c == lastKey || *c == lastButton) {
                 matchedCode = *c;
-                commandState = matched;
+                commandState = kMatched;
                 break;
             }
         }
     }
-    if (commandState == matched) {
+    if (commandState == kMatched) {
         bool button = matchedCode == 1 || matchedCode == 2;
         if ((!button && lastKey != matchedCode) || (button && lastButton != matchedCode)) {
-            commandState = waitingForRelease;
+            commandState = kWaitingForRelease;
         }
         if ((!button && keyDown == 0) || (button && buttonHeld == 0)) {
-            commandState = waitingForRelease;
+            commandState = kWaitingForRelease;
             lastKey = 0;
             lastButton = 0;
             return matchedCode;

@@ -13,55 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "generated_files.h"
+
 namespace {
 
 constexpr uint32_t kMagenta = 0xff00ff;
 constexpr uint32_t kOutline = 0x222034, kBlink = 0xcbdbfc;
-constexpr uint32_t kPalette[32] = {
-    0x000000, 0x222034, 0x45283c, 0x663931, 0x8f563b, 0xdf7126, 0xd9a066, 0xeec39a,
-    0xfbf236, 0x99e550, 0x6abe30, 0x37946e, 0x4b692f, 0x524b24, 0x323c39, 0x3f3f74,
-    0x306082, 0x5b6ee1, 0x639bff, 0x5fcde4, 0xcbdbfc, 0xffffff, 0x9badb7, 0x847e87,
-    0x696a6a, 0x595652, 0x76428a, 0xac3232, 0xd95763, 0xd77bba, 0x8f974a, 0x8a6f30,
-};
-
-// A 24-bit uncompressed BMP, read bounds-checked into 0xRRGGBB values.
-struct Bmp {
-    int width = 0, height = 0;
-    std::vector<uint32_t> rgb;
-    uint32_t At(int x, int y) const { return rgb[size_t(y) * width + x]; }
-};
-
-bool ReadBmp(const std::string& path, Bmp& bmp) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-    auto u16 = [&](size_t at) { return uint32_t(file[at] | file[at + 1] << 8); };
-    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M' || u16(28) != 24 || u32(30) != 0)
-        return false;
-    const int32_t width = int32_t(u32(18)), height = int32_t(u32(22));
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
-    const size_t rowBytes = (size_t(width) * 3 + 3) & ~size_t(3), offset = u32(10);
-    if (offset > file.size() || (file.size() - offset) / rowBytes < size_t(height)) return false;
-    bmp.width = width;
-    bmp.height = height;
-    bmp.rgb.resize(size_t(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = &file[offset + size_t(height - 1 - y) * rowBytes];
-        for (int x = 0; x < width; ++x)
-            bmp.rgb[size_t(y) * width + x] =
-                row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16;
-    }
-    return true;
-}
-
-std::string GamePath(const std::string& relative) {
-    const char* dir = std::getenv("VO_GAME_DIR");
-    return std::string(dir ? dir : ".") + "/" + relative;
-}
-
-Bmp Load(const std::string& relative) {
-    Bmp bmp;
-    EXPECT_TRUE(ReadBmp(GamePath(relative), bmp)) << relative;
+Bitmap Load(const std::string& relative) {
+    Bitmap bmp = LoadBitmap(relative);
+    EXPECT_GT(bmp.width, 0) << relative;
     return bmp;
 }
 
@@ -129,7 +89,7 @@ TEST(ActorPictures, SizeKeyAndPalette) {
     const std::set<uint32_t> palette(std::begin(kPalette), std::end(kPalette));
     for (const Sheet& sheet : Sheets()) {
         SCOPED_TRACE(sheet.path);
-        const Bmp bmp = Load(sheet.path);
+        const Bitmap bmp = Load(sheet.path);
         ASSERT_EQ(bmp.width, sheet.cellWidth * sheet.columns);
         ASSERT_EQ(bmp.height, sheet.cellHeight * sheet.rows);
         EXPECT_EQ(bmp.At(0, 0), kMagenta);
@@ -144,7 +104,7 @@ TEST(ActorPictures, SizeKeyAndPalette) {
 TEST(ActorPictures, EveryUsedCellIsDrawn) {
     for (const Sheet& sheet : Sheets()) {
         SCOPED_TRACE(sheet.path);
-        const Bmp bmp = Load(sheet.path);
+        const Bitmap bmp = Load(sheet.path);
         ASSERT_EQ(bmp.width, sheet.cellWidth * sheet.columns);
         for (auto [column, row] : sheet.used) {
             int visible = 0;
@@ -170,7 +130,7 @@ TEST(ActorPictures, BlinkFormsMatchTheirCells) {
           Blink{"BMP/damenzu_01.bmp", 56, 0, 10, 13, 6},
           Blink{"BMP/damenzu_02.bmp", 56, 0, 10, 13, 6}}) {
         SCOPED_TRACE(b.path);
-        const Bmp bmp = Load(b.path);
+        const Bitmap bmp = Load(b.path);
         ASSERT_GE(bmp.width, (b.dx + b.width) * b.cell);
         ASSERT_GE(bmp.height, (b.dy + b.height) * b.cell);
         int mismatches = 0, pale = 0;
@@ -196,7 +156,7 @@ TEST(ActorPictures, StrikeFrameCoversTheSweetSpot) {
                                       {12, 84}, {84, 84}, {12, 12}, {84, 12}};
     constexpr uint32_t kLacquer = 0xac3232;
     const std::set<uint32_t> barrel = {kLacquer, 0xd95763, 0x45283c, 0xfbf236, 0xdf7126, 0xffffff};
-    const Bmp bmp = Load("BMP/princess.bmp");
+    const Bitmap bmp = Load("BMP/princess.bmp");
     ASSERT_EQ(bmp.width, 29 * 96);
     for (int facing = 0; facing < 8; ++facing) {
         const int x = 8 * 96 + kSweetSpot[facing][0], y = facing * 96 + kSweetSpot[facing][1];
@@ -212,14 +172,14 @@ TEST(ActorPictures, StrikeFrameCoversTheSweetSpot) {
 // The roaring head opens its mouth where fireballs leave; the body's chest is
 // where flung companions hit it, and its lower middle lets the shadow show.
 TEST(ActorPictures, DragonPointsOfContact) {
-    const Bmp head = Load("BMP/boss01/dragon_head.bmp");
+    const Bitmap head = Load("BMP/boss01/dragon_head.bmp");
     ASSERT_EQ(head.width, 540);
     for (int row = 0; row < 2; ++row) {
         EXPECT_NE(head.At(2 * 180 + 90, row * 250 + 222), kMagenta) << "row " << row;
         EXPECT_EQ(head.At(1 * 180 + 90, row * 250 + 236), kMagenta) << "row " << row;
     }
     for (int frame = 0; frame < 5; ++frame) {
-        const Bmp body = Load("BMP/boss01/dragon_haba0" + std::to_string(frame) + ".bmp");
+        const Bitmap body = Load("BMP/boss01/dragon_haba0" + std::to_string(frame) + ".bmp");
         ASSERT_EQ(body.width, 600);
         EXPECT_NE(body.At(300, 125), kMagenta);
         int open = 0, total = 0;
@@ -236,11 +196,11 @@ TEST(ActorPictures, DragonPointsOfContact) {
 // + (50, -96)) the head's neck covers the body's at the window's top edge.
 TEST(ActorPictures, DragonNecksJoinAboveTheWindow) {
     constexpr int kRestX = 50, kRestY = 96;  // window y 0 is this row of the head cell
-    const Bmp head = Load("BMP/boss01/dragon_head.bmp");
+    const Bitmap head = Load("BMP/boss01/dragon_head.bmp");
     ASSERT_EQ(head.width, 540);
     ASSERT_EQ(head.height, 500);
     // The longest run of drawn pixels along a row of a picture.
-    auto longestRun = [](const Bmp& bmp, int left, int right, int y, int* start) {
+    auto longestRun = [](const Bitmap& bmp, int left, int right, int y, int* start) {
         int best = 0, run = 0;
         for (int x = left; x < right; ++x) {
             run = bmp.At(x, y) == kMagenta ? 0 : run + 1;
@@ -260,7 +220,7 @@ TEST(ActorPictures, DragonNecksJoinAboveTheWindow) {
     }
     for (int frame = 0; frame < 5; ++frame) {
         SCOPED_TRACE(frame);
-        const Bmp body = Load("BMP/boss01/dragon_haba0" + std::to_string(frame) + ".bmp");
+        const Bitmap body = Load("BMP/boss01/dragon_haba0" + std::to_string(frame) + ".bmp");
         ASSERT_EQ(body.width, 600);
         int start = 0;
         const int width = longestRun(body, 0, 600, 0, &start);
@@ -280,7 +240,7 @@ TEST(ActorPictures, EveryEnemyCellCastsAShadow) {
     for (const Sheet& sheet : Sheets()) {
         if (sheet.cellWidth != 48) continue;
         SCOPED_TRACE(sheet.path);
-        const Bmp bmp = Load(sheet.path);
+        const Bitmap bmp = Load(sheet.path);
         ASSERT_EQ(bmp.width, sheet.cellWidth * sheet.columns);
         for (auto [column, row] : sheet.used) {
             const int left = column * 48, top = row * 48;
@@ -318,8 +278,8 @@ TEST(ActorPictures, IconsAtEverySize) {
         SCOPED_TRACE(size);
         uint32_t width = 0, height = 0;
         int colourType = -1;
-        ASSERT_TRUE(PngHeader(GamePath("icons/picoratta-" + std::to_string(size) + ".png"), &width,
-                              &height, &colourType));
+        ASSERT_TRUE(PngHeader((GameDir() + "/icons/picoratta-" + std::to_string(size) + ".png"),
+                              &width, &height, &colourType));
         EXPECT_EQ(width, size);
         EXPECT_EQ(height, size);
         EXPECT_EQ(colourType, 6);  // RGBA

@@ -14,21 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "generated_files.h"
 #include "platform/audio.h"
 #include "platform/midi.h"
 #include "sound/sound.h"
 
 namespace {
-
-std::string GameDir() {
-    const char* dir = std::getenv("VO_GAME_DIR");
-    return dir ? dir : ".";
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Note {
     uint32_t tick, length;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_files.h"
 #include "sound/sound.h"
 #include "sound/sound_pack.h"
 #include "sound/wave_file.h"
@@ -21,16 +22,6 @@
 #include "wave_writer.h"
 
 namespace {
-
-std::string GameDir() {
-    const char* dir = std::getenv("VO_GAME_DIR");
-    return dir ? dir : ".";
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Effect {
     std::string name;
@@ -50,7 +41,7 @@ std::vector<Effect> ReadEffects() {
         Effect e;
         e.name = path.stem().string();
         const std::vector<uint8_t> bytes = ReadBytes(path.string());
-        EXPECT_EQ(voSound::ParseWave(bytes.data(), bytes.size(), &e.wave), voSound::WaveResult::ok)
+        EXPECT_EQ(voSound::ParseWave(bytes.data(), bytes.size(), &e.wave), voSound::WaveResult::kOk)
             << e.name;
         EXPECT_TRUE(voSound::DecodeFormat(e.wave.format, &e.format)) << e.name;
         e.samples.resize(e.wave.samples.size() / 2);
@@ -222,7 +213,7 @@ TEST(WaveWriter, WrittenFilesReadBackThroughTheEngine) {
         EXPECT_EQ(bytes.size(), 44 + 2 * c.samples.size());
         voSound::WaveData read;
         platform::WaveFormat format;
-        ASSERT_EQ(voSound::ParseWave(bytes.data(), bytes.size(), &read), voSound::WaveResult::ok);
+        ASSERT_EQ(voSound::ParseWave(bytes.data(), bytes.size(), &read), voSound::WaveResult::kOk);
         ASSERT_TRUE(voSound::DecodeFormat(read.format, &format));
         EXPECT_EQ(format.samplesPerSec, c.rate);
         EXPECT_EQ(format.channels, c.channels);

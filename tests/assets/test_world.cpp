@@ -12,50 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "generated_files.h"
+
 namespace {
 
-std::string GameDir() {
-    const char* dir = std::getenv("VO_GAME_DIR");
-    return dir ? dir : ".";
-}
-
-struct Bitmap {
-    int width = 0, height = 0;
-    std::vector<uint32_t> rgb;
-    uint32_t At(int x, int y) const { return rgb[size_t(y) * width + x]; }
-};
-
-// Enough of a BMP reader for the generator's 24-bit bottom-up files.
-Bitmap ReadBmp(const std::string& relative) {
-    std::ifstream in(GameDir() + "/" + relative, std::ios::binary);
-    std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Bitmap b;
-    if (f.size() < 54 || f[0] != 'B' || f[1] != 'M') return b;
-    auto u32 = [&](size_t at) {
-        return uint32_t(f[at]) | f[at + 1] << 8 | f[at + 2] << 16 | uint32_t(f[at + 3]) << 24;
-    };
-    const int w = int(u32(18)), h = int(u32(22));
-    const size_t offset = u32(10), row = (size_t(w) * 3 + 3) & ~size_t(3);
-    if (f[28] != 24 || w <= 0 || h <= 0 || offset + row * h > f.size()) return b;
-    b.width = w;
-    b.height = h;
-    b.rgb.resize(size_t(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = &f[offset + size_t(h - 1 - y) * row + size_t(x) * 3];
-            b.rgb[size_t(y) * w + x] = uint32_t(p[2]) << 16 | p[1] << 8 | p[0];
-        }
-    return b;
-}
-
-constexpr uint32_t kDb32[32] = {
-    0x000000, 0x222034, 0x45283c, 0x663931, 0x8f563b, 0xdf7126, 0xd9a066, 0xeec39a,
-    0xfbf236, 0x99e550, 0x6abe30, 0x37946e, 0x4b692f, 0x524b24, 0x323c39, 0x3f3f74,
-    0x306082, 0x5b6ee1, 0x639bff, 0x5fcde4, 0xcbdbfc, 0xffffff, 0x9badb7, 0x847e87,
-    0x696a6a, 0x595652, 0x76428a, 0xac3232, 0xd95763, 0xd77bba, 0x8f974a, 0x8a6f30,
-};
 bool InPalette(uint32_t c) {
-    return std::find(std::begin(kDb32), std::end(kDb32), c) != std::end(kDb32);
+    return std::find(std::begin(kPalette), std::end(kPalette), c) != std::end(kPalette);
 }
 
 // The pictures keyed on black, with the size their layouts give.
@@ -80,7 +42,7 @@ constexpr PictureSize kPictures[] = {
 TEST(WorldPictures, SizesAndPaletteColours) {
     for (const PictureSize& p : kPictures) {
         SCOPED_TRACE(p.path);
-        const Bitmap b = ReadBmp(p.path);
+        const Bitmap b = LoadBitmap(p.path);
         ASSERT_EQ(b.width, p.width);
         ASSERT_EQ(b.height, p.height);
         int visible = 0;
@@ -94,18 +56,18 @@ TEST(WorldPictures, SizesAndPaletteColours) {
 
 // Fully opaque art must hold no black at all: a black pixel would be a hole.
 TEST(WorldPictures, OpaqueArtHasNoKeyColour) {
-    const Bitmap sheet = ReadBmp("BMP/m_cp.bmp");
+    const Bitmap sheet = LoadBitmap("BMP/m_cp.bmp");
     ASSERT_EQ(sheet.width, 640);
     ASSERT_GT(sheet.height, 0);
     EXPECT_EQ(sheet.height % 8, 0);
     EXPECT_EQ(std::count(sheet.rgb.begin(), sheet.rgb.end(), 0u), 0);
-    const Bitmap bar = ReadBmp("BMP/sys_hp.bmp");
+    const Bitmap bar = LoadBitmap("BMP/sys_hp.bmp");
     ASSERT_EQ(bar.width, 320);
     EXPECT_EQ(std::count(bar.rgb.begin(), bar.rgb.end(), 0u), 0);
 }
 
 TEST(WorldPictures, FrameCoversTheMarginsAndLeavesTheFieldOpen) {
-    const Bitmap frame = ReadBmp("BMP/sys_frame.bmp");
+    const Bitmap frame = LoadBitmap("BMP/sys_frame.bmp");
     ASSERT_EQ(frame.width, 800);
     ASSERT_EQ(frame.height, 600);
     for (int y = 0; y < 600; ++y) {
@@ -162,7 +124,7 @@ TEST(WorldStage, LayersHoldExactlyTheMapAndTilesExist) {
     ASSERT_EQ(s.tiles.size(), size_t(kCols * kRows));
     ASSERT_EQ(s.terrain.size(), size_t(kCols * kRows));
     ASSERT_EQ(s.placements.size(), size_t(kCols * kRows));
-    const Bitmap sheet = ReadBmp("BMP/m_cp.bmp");
+    const Bitmap sheet = LoadBitmap("BMP/m_cp.bmp");
     const long tileCount = long(sheet.width / 8) * (sheet.height / 8);
     for (long t : s.tiles) ASSERT_TRUE(t >= 0 && t < tileCount) << t;
     for (long t : s.terrain) ASSERT_TRUE(t == 0 || t == 1) << t;

@@ -85,8 +85,14 @@ TEST_F(FullColourPack, ConvertedFolderReadsBack) {
     EXPECT_EQ(platform::ReadPixel(voDraw::ObjectSurface(b), 0, 0) & 0xFFFFFF, 0xFF8400u);
     EXPECT_EQ(voDraw::objectTable[b].packed, 1);
 
+    testing::internal::CaptureStderr();
     EXPECT_EQ(voDraw::LoadPack("c.bmp", 2), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(LastBox(), std::string("voDraw::LoadPack : ") + kNoBmp);
+    // Beside the fixed box, one line names the picture and the pack.
+    const std::string line = "voDraw: the picture C.BMP is not in the picture pack ";
+    EXPECT_EQ(errors.rfind(line, 0), 0u) << errors;
+    EXPECT_NE(errors.find(folder + "/test.pak\n"), std::string::npos) << errors;
 }
 
 class Pack : public test::DisplayTest {};
@@ -103,7 +109,10 @@ TEST_F(Pack, NeedsFullColourToConvert) {
 
 TEST_F(Pack, NoPackSet) {
     voDraw::picturePackPath[0] = '\0';
+    testing::internal::CaptureStderr();
     EXPECT_EQ(voDraw::LoadPack("a.bmp", 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "voDraw: the picture A.BMP: no picture pack could be read at (none set)\n");
     EXPECT_EQ(LastBox(), std::string("voDraw::LoadPack : ") + kNoPack);
 }
 
@@ -148,7 +157,7 @@ TEST_F(Pack, ListingAndExtractingTellEveryOutcome) {
     good.insert(good.end(), second.begin(), second.end());
     Write("good.pak", good);
     std::vector<voDraw::PackPicture> pictures;
-    ASSERT_EQ(voDraw::ListPack(EngineName("good.pak").c_str(), &pictures), voDraw::PackStatus::ok);
+    ASSERT_EQ(voDraw::ListPack(EngineName("good.pak").c_str(), &pictures), voDraw::PackStatus::kOk);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0].name, "A.BMP");
     EXPECT_EQ(pictures[0].width, 2);
@@ -158,7 +167,7 @@ TEST_F(Pack, ListingAndExtractingTellEveryOutcome) {
     // Each 5-bit channel widened by repeating its top bits.
     ASSERT_EQ(voDraw::ExtractPicture(EngineName("good.pak").c_str(), "a.bmp",
                                      EngineName("a.bmp").c_str()),
-              voDraw::PackStatus::ok);
+              voDraw::PackStatus::kOk);
     const std::vector<uint8_t> bmp = ReadAll(folder + "/a.bmp");
     ASSERT_GE(bmp.size(), 58u + 8u);
     const uint32_t pixels = bmp[10] | bmp[11] << 8 | bmp[12] << 16 | uint32_t{bmp[13]} << 24;
@@ -176,10 +185,10 @@ TEST_F(Pack, ListingAndExtractingTellEveryOutcome) {
         const char* name;
         voDraw::PackStatus listed, extracted;
     } cases[] = {
-        {"none.pak", "A.BMP", voDraw::PackStatus::noPack, voDraw::PackStatus::noPack},
-        {"cut.pak", "B.BMP", voDraw::PackStatus::damaged, voDraw::PackStatus::damaged},
-        {"tail.pak", "C.BMP", voDraw::PackStatus::damaged, voDraw::PackStatus::damaged},
-        {"good.pak", "C.BMP", voDraw::PackStatus::ok, voDraw::PackStatus::noEntry},
+        {"none.pak", "A.BMP", voDraw::PackStatus::kNoPack, voDraw::PackStatus::kNoPack},
+        {"cut.pak", "B.BMP", voDraw::PackStatus::kDamaged, voDraw::PackStatus::kDamaged},
+        {"tail.pak", "C.BMP", voDraw::PackStatus::kDamaged, voDraw::PackStatus::kDamaged},
+        {"good.pak", "C.BMP", voDraw::PackStatus::kOk, voDraw::PackStatus::kNoEntry},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(voDraw::ListPack(EngineName(c.pack).c_str(), &pictures), c.listed) << c.pack;
@@ -190,7 +199,7 @@ TEST_F(Pack, ListingAndExtractingTellEveryOutcome) {
     }
     EXPECT_EQ(voDraw::ExtractPicture(EngineName("good.pak").c_str(), "B.BMP",
                                      EngineName("no/such/folder/out.bmp").c_str()),
-              voDraw::PackStatus::notWritten);
+              voDraw::PackStatus::kNotWritten);
     EXPECT_EQ(boxes.count, 0);
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "draw/bmp_builder.h"
 #include "draw/display_fixture.h"
@@ -116,6 +119,32 @@ TEST_F(Sprites, MissingAndDamagedPicturesKeepTheirSlot) {
     EXPECT_EQ(voDraw::objectTable[5].surface, nullptr);
     voDraw::Draw(0, 0, 5, 0, 0, 4, 1);  // an empty slot draws nothing
     voDraw::RestoreAll();               // and is passed over
+}
+
+// The box's text stays fixed; one line on standard error names the file.
+TEST_F(Sprites, FailedPictureIsNamedOnStandardError) {
+    std::vector<uint8_t> damaged = MagentaPicture();
+    damaged.resize(damaged.size() - 5);
+    struct Case {
+        std::string name;
+        const char* why;
+    };
+    const Case cases[] = {
+        {EngineName("gone.bmp"), "cannot be read"},
+        {Write("cut.bmp", damaged), "is not a BMP picture"},
+        {Write("empty.bmp", {}), "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        boxes.text.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(voDraw::LoadObject(c.name.c_str(), 2), 0);
+        std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LastBox(), kNoBmp) << c.name;
+        std::string file = c.name.substr(c.name.find('\\') + 1);
+        std::string line = "voDraw: the picture " + folder + "/" + file + " " + c.why;
+        EXPECT_EQ(errors.rfind(line, 0), 0u) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
 }
 
 TEST_F(Sprites, RestoreAllReloadsPicturesButNotCreatedObjects) {

@@ -292,3 +292,17 @@ TEST(StageWalk, IntoEveryScreen) {
         for (int j = 0; j < 3; ++j) EXPECT_TRUE(entered[i][j]) << "screen " << i << "," << j;
     }
 }
+
+// The start screen without the hero's placement: the hero and the party start
+// off the window, and a companion's debug text is drawn far left of x = 0.
+TEST(StageOffScreen, StartWithoutTheHerosPlacementPlaysOn) {
+    for (const char* stageData : {"2 2 2 0", "2 1 2 0"}) {
+        std::string folder = MakeFolder(std::string("off_screen_") + stageData[2]);
+        for (const char* file : {"map01_data.txt", "map01_zk.txt", "map01_teki.txt"})
+            std::filesystem::copy_file(GameFolder() + "/" + file, folder + "/" + file);
+        WriteText(folder, "stagedata.txt", stageData);
+        RunResult run = RunGame(folder, "--frames 400 --seed 1", "1 C down\n");
+        ASSERT_EQ(run.exitCode, 0) << stageData << ": " << run.errors;
+        EXPECT_EQ(run.dump["frame"](), 400) << stageData;
+    }
+}

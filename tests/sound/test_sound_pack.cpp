@@ -446,7 +446,7 @@ TEST_F(SoundPack, ListingAndReadingTellEveryOutcome) {
                                    std::string(6, '\x33'));
     Write("good.pak", good);
     std::vector<voSound::PackSound> sounds;
-    ASSERT_EQ(voSound::ListPack(Name("good.pak").c_str(), &sounds), voSound::PackStatus::ok);
+    ASSERT_EQ(voSound::ListPack(Name("good.pak").c_str(), &sounds), voSound::PackStatus::kOk);
     ASSERT_EQ(sounds.size(), 4u);
     EXPECT_EQ(sounds[0].name, "A.WAV");
     EXPECT_EQ(sounds[0].format, std::vector<uint8_t>(mono.begin(), mono.end()));
@@ -455,7 +455,7 @@ TEST_F(SoundPack, ListingAndReadingTellEveryOutcome) {
 
     voSound::WaveData wave;
     ASSERT_EQ(voSound::ReadPackEntry(Name("good.pak").c_str(), "b.wav", &wave),
-              voSound::PackStatus::ok);
+              voSound::PackStatus::kOk);
     EXPECT_EQ(wave.format, std::vector<uint8_t>(stereo.begin(), stereo.end()));
     EXPECT_EQ(wave.samples, std::vector<uint8_t>(4, 0x22));  // whole blocks of 2 bytes
 
@@ -466,12 +466,12 @@ TEST_F(SoundPack, ListingAndReadingTellEveryOutcome) {
         const char* name;
         voSound::PackStatus listed, read;
     } cases[] = {
-        {"none.pak", "A.WAV", voSound::PackStatus::noPack, voSound::PackStatus::noPack},
-        {"cut.pak", "ODD.WAV", voSound::PackStatus::damaged, voSound::PackStatus::damaged},
-        {"tail.pak", "C.WAV", voSound::PackStatus::damaged, voSound::PackStatus::damaged},
-        {"good.pak", "C.WAV", voSound::PackStatus::ok, voSound::PackStatus::noEntry},
-        {"good.pak", "EMPTY.WAV", voSound::PackStatus::ok, voSound::PackStatus::emptyEntry},
-        {"good.pak", "ODD.WAV", voSound::PackStatus::ok, voSound::PackStatus::badFormat},
+        {"none.pak", "A.WAV", voSound::PackStatus::kNoPack, voSound::PackStatus::kNoPack},
+        {"cut.pak", "ODD.WAV", voSound::PackStatus::kDamaged, voSound::PackStatus::kDamaged},
+        {"tail.pak", "C.WAV", voSound::PackStatus::kDamaged, voSound::PackStatus::kDamaged},
+        {"good.pak", "C.WAV", voSound::PackStatus::kOk, voSound::PackStatus::kNoEntry},
+        {"good.pak", "EMPTY.WAV", voSound::PackStatus::kOk, voSound::PackStatus::kEmptyEntry},
+        {"good.pak", "ODD.WAV", voSound::PackStatus::kOk, voSound::PackStatus::kBadFormat},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(voSound::ListPack(Name(c.pack).c_str(), &sounds), c.listed) << c.pack;
@@ -487,13 +487,13 @@ TEST_F(SoundPack, AnEntryWrittenOutReadsBackAsItWasPacked) {
     voSound::Convert(Name("x.pak").c_str(), folder.c_str(), 1);
     voSound::WaveData packed, written;
     ASSERT_EQ(voSound::ReadPackEntry(Name("x.pak").c_str(), "IN.WAV", &packed),
-              voSound::PackStatus::ok);
+              voSound::PackStatus::kOk);
     ASSERT_TRUE(voSound::WriteWaveFile(Absolute("out.wav").c_str(), packed));
     // Plain PCM keeps the 16-byte format chunk such files carry: the file is
     // the one packed, byte for byte.
     EXPECT_TRUE(Same(Read("out.wav"), Read("in.wav")));
     ASSERT_EQ(voSound::ReadWaveFile(Absolute("out.wav").c_str(), &written),
-              voSound::WaveResult::ok);
+              voSound::WaveResult::kOk);
     EXPECT_EQ(written.format, packed.format);
     EXPECT_EQ(written.samples, packed.samples);
 }

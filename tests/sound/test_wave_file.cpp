@@ -23,7 +23,7 @@ TEST(WaveFile, ReadsEveryPlayableFormat) {
         for (int bits : {8, 16}) {
             for (uint32_t rate : {100u, 22050u, 100000u}) {
                 WaveData wave;
-                ASSERT_EQ(Parse(Wave(channels, bits, rate, 7), &wave), WaveResult::ok);
+                ASSERT_EQ(Parse(Wave(channels, bits, rate, 7), &wave), WaveResult::kOk);
                 platform::WaveFormat format;
                 ASSERT_TRUE(voSound::DecodeFormat(wave.format, &format));
                 EXPECT_EQ(wave.format.size(), 18u);
@@ -45,7 +45,7 @@ TEST(WaveFile, FindsChunksPastOthersAndPadding) {
                                     {"fmt ", FormatBody(1, 1, 8000, 16)},
                                     {"junk", "zz"}});
     WaveData wave;
-    ASSERT_EQ(Parse(bytes, &wave), WaveResult::ok);
+    ASSERT_EQ(Parse(bytes, &wave), WaveResult::kOk);
     EXPECT_EQ(wave.samples.size(), 6u);
 }
 
@@ -58,51 +58,51 @@ TEST(WaveFile, DamagedFilesAreRefusedOrClamped) {
         WaveResult result;
         size_t sampleBytes;
     } cases[] = {
-        {"empty", "", WaveResult::unreadable, 0},
-        {"not RIFF", "RIFX" + Wave(1, 8, 8000, 4).substr(4), WaveResult::unreadable, 0},
+        {"empty", "", WaveResult::kUnreadable, 0},
+        {"not RIFF", "RIFX" + Wave(1, 8, 8000, 4).substr(4), WaveResult::kUnreadable, 0},
         {"not WAVE", Riff({{"fmt ", format}, {"data", samples}}, -1, "AVI "),
-         WaveResult::unreadable, 0},
-        {"no fmt", Riff({{"data", samples}}), WaveResult::unreadable, 0},
-        {"no data", Riff({{"fmt ", format}}), WaveResult::unreadable, 0},
-        {"empty data", Riff({{"fmt ", format}, {"data", ""}}), WaveResult::unreadable, 0},
+         WaveResult::kUnreadable, 0},
+        {"no fmt", Riff({{"data", samples}}), WaveResult::kUnreadable, 0},
+        {"no data", Riff({{"fmt ", format}}), WaveResult::kUnreadable, 0},
+        {"empty data", Riff({{"fmt ", format}, {"data", ""}}), WaveResult::kUnreadable, 0},
         {"fmt of 14 bytes", Riff({{"fmt ", format.substr(0, 14)}, {"data", samples}}),
-         WaveResult::unreadable, 0},
+         WaveResult::kUnreadable, 0},
         {"fmt beyond the file", Riff({{"data", samples}, {"fmt ", format, 4000}}),
-         WaveResult::unreadable, 0},
+         WaveResult::kUnreadable, 0},
         {"data beyond the file", Riff({{"fmt ", format}, {"data", samples, 1000000}}),
-         WaveResult::ok, 40},
+         WaveResult::kOk, 40},
         {"data of a huge size", Riff({{"fmt ", format}, {"data", samples, 0xFFFFFFFF}}),
-         WaveResult::ok, 40},
+         WaveResult::kOk, 40},
         {"RIFF size beyond the file", Riff({{"fmt ", format}, {"data", samples}}, 0xFFFFFFF0),
-         WaveResult::ok, 40},
+         WaveResult::kOk, 40},
         {"RIFF size cutting the data", Riff({{"fmt ", format}, {"data", samples}}, 4 + 24 + 8 + 21),
-         WaveResult::ok, 20},  // 21 bytes held, whole blocks only
+         WaveResult::kOk, 20},  // 21 bytes held, whole blocks only
         {"RIFF size before fmt", Riff({{"data", samples}, {"fmt ", format}}, 4 + 8 + 40),
-         WaveResult::unreadable, 0},
+         WaveResult::kUnreadable, 0},
         {"partial last block", Riff({{"fmt ", format}, {"data", samples.substr(0, 39)}}),
-         WaveResult::ok, 36},
+         WaveResult::kOk, 36},
         {"less than a block", Riff({{"fmt ", format}, {"data", samples.substr(0, 3)}}),
-         WaveResult::unreadable, 0},
+         WaveResult::kUnreadable, 0},
         {"chunk header cut", Riff({{"fmt ", format}, {"data", samples}}).substr(0, 12 + 24 + 5),
-         WaveResult::unreadable, 0},
+         WaveResult::kUnreadable, 0},
         {"extra size beyond fmt",
          Riff({{"fmt ", FormatBody(2, 1, 8000, 8, 10).substr(0, 20)}, {"data", samples}}),
-         WaveResult::unreadable, 0},
+         WaveResult::kUnreadable, 0},
         {"not PCM", Riff({{"fmt ", FormatBody(2, 1, 8000, 8, 4)}, {"data", samples}}),
-         WaveResult::unsupported, 0},
+         WaveResult::kUnsupported, 0},
         {"three channels", Riff({{"fmt ", FormatBody(1, 3, 8000, 16)}, {"data", samples}}),
-         WaveResult::unsupported, 0},
+         WaveResult::kUnsupported, 0},
         {"24 bits", Riff({{"fmt ", FormatBody(1, 1, 8000, 24)}, {"data", samples}}),
-         WaveResult::unsupported, 0},
+         WaveResult::kUnsupported, 0},
         {"99 Hz", Riff({{"fmt ", FormatBody(1, 1, 99, 16)}, {"data", samples}}),
-         WaveResult::unsupported, 0},
+         WaveResult::kUnsupported, 0},
         {"100001 Hz", Riff({{"fmt ", FormatBody(1, 1, 100001, 16)}, {"data", samples}}),
-         WaveResult::unsupported, 0},
+         WaveResult::kUnsupported, 0},
     };
     for (const Case& c : cases) {
         WaveData wave;
         EXPECT_EQ(Parse(c.bytes, &wave), c.result) << c.what;
-        if (c.result == WaveResult::ok) {
+        if (c.result == WaveResult::kOk) {
             EXPECT_EQ(wave.samples.size(), c.sampleBytes) << c.what;
         }
     }
@@ -117,33 +117,33 @@ TEST(WaveFile, ExtensiblePcmReadsAsPcm) {
         std::string format;
         WaveResult result;
     } cases[] = {
-        {"16-bit stereo", ExtensibleBody(2, 44100, 16, 16), WaveResult::ok},
-        {"8-bit mono", ExtensibleBody(1, 11025, 8, 8), WaveResult::ok},
-        {"12 valid bits of 16", ExtensibleBody(2, 22050, 16, 12), WaveResult::ok},
-        {"100000 Hz", ExtensibleBody(1, 100000, 16, 16), WaveResult::ok},
+        {"16-bit stereo", ExtensibleBody(2, 44100, 16, 16), WaveResult::kOk},
+        {"8-bit mono", ExtensibleBody(1, 11025, 8, 8), WaveResult::kOk},
+        {"12 valid bits of 16", ExtensibleBody(2, 22050, 16, 12), WaveResult::kOk},
+        {"100000 Hz", ExtensibleBody(1, 100000, 16, 16), WaveResult::kOk},
         {"float sub-format", ExtensibleBody(1, 22050, 32, 32, floatSubFormat),
-         WaveResult::unsupported},
+         WaveResult::kUnsupported},
         {"float sub-format of 16 bits", ExtensibleBody(2, 22050, 16, 16, floatSubFormat),
-         WaveResult::unsupported},
-        {"24 bits", ExtensibleBody(1, 22050, 24, 24), WaveResult::unsupported},
-        {"three channels", ExtensibleBody(3, 22050, 16, 16), WaveResult::unsupported},
-        {"99 Hz", ExtensibleBody(2, 99, 16, 16), WaveResult::unsupported},
-        {"no valid bits", ExtensibleBody(2, 22050, 16, 0), WaveResult::unsupported},
-        {"more valid bits than stored", ExtensibleBody(2, 22050, 16, 17), WaveResult::unsupported},
+         WaveResult::kUnsupported},
+        {"24 bits", ExtensibleBody(1, 22050, 24, 24), WaveResult::kUnsupported},
+        {"three channels", ExtensibleBody(3, 22050, 16, 16), WaveResult::kUnsupported},
+        {"99 Hz", ExtensibleBody(2, 99, 16, 16), WaveResult::kUnsupported},
+        {"no valid bits", ExtensibleBody(2, 22050, 16, 0), WaveResult::kUnsupported},
+        {"more valid bits than stored", ExtensibleBody(2, 22050, 16, 17), WaveResult::kUnsupported},
         {"extra size of 20",
          [] {
              std::string body = ExtensibleBody(2, 22050, 16, 16);
              body[16] = 20;
              return body.substr(0, 38);
          }(),
-         WaveResult::unsupported},
+         WaveResult::kUnsupported},
         {"extra bytes beyond the chunk", ExtensibleBody(2, 22050, 16, 16).substr(0, 30),
-         WaveResult::unreadable},
+         WaveResult::kUnreadable},
     };
     for (const Case& c : cases) {
         WaveData wave;
         ASSERT_EQ(Parse(Riff({{"fmt ", c.format}, {"data", stereo}}), &wave), c.result) << c.what;
-        if (c.result != WaveResult::ok) continue;
+        if (c.result != WaveResult::kOk) continue;
         EXPECT_EQ(std::string(wave.format.begin(), wave.format.end()), c.format) << c.what;
         platform::WaveFormat format;
         ASSERT_TRUE(voSound::DecodeFormat(wave.format, &format));
@@ -175,7 +175,7 @@ TEST(WaveFile, LibsndfileExtensibleFilesGiveTheSameSamples) {
         ASSERT_GE(bytes.size(), 22u);
         ASSERT_EQ(bytes.substr(20, 2), "\xfe\xff") << command << ": not extensible";
         WaveData wave;
-        ASSERT_EQ(Parse(bytes, &wave), WaveResult::ok) << command;
+        ASSERT_EQ(Parse(bytes, &wave), WaveResult::kOk) << command;
         platform::WaveFormat format;
         ASSERT_TRUE(voSound::DecodeFormat(wave.format, &format));
         EXPECT_EQ(format.channels, c.channels);
@@ -195,10 +195,10 @@ TEST(WaveFile, ReadsAFileThroughTheEnginePath) {
     WaveData wave;
     // Backslashes and loose case, as engine paths are written.
     const std::string path = std::string(voSystem::ModuleFolder(0)) + "WAVEFILE_TEST\\shot.wav";
-    EXPECT_EQ(voSound::ReadWaveFile(path.c_str(), &wave), WaveResult::ok);
+    EXPECT_EQ(voSound::ReadWaveFile(path.c_str(), &wave), WaveResult::kOk);
     EXPECT_EQ(wave.samples.size(), 10u);
     const std::string missing = std::string(voSystem::ModuleFolder(0)) + "wavefile_test\\none.wav";
-    EXPECT_EQ(voSound::ReadWaveFile(missing.c_str(), &wave), WaveResult::unreadable);
+    EXPECT_EQ(voSound::ReadWaveFile(missing.c_str(), &wave), WaveResult::kUnreadable);
     std::filesystem::remove_all(folder);
 }
 
@@ -236,7 +236,7 @@ TEST(WaveFile, WrittenFilesKeepTheirRecordAndSamples) {
     WaveData back;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(platform::ReadWholeFile((folder + "/pcm.wav").c_str(), 1 << 20, &bytes));
-    ASSERT_EQ(ParseWave(bytes.data(), bytes.size(), &back), WaveResult::ok);
+    ASSERT_EQ(ParseWave(bytes.data(), bytes.size(), &back), WaveResult::kOk);
     EXPECT_EQ(back.format, std::vector<uint8_t>(pcm.begin(), pcm.end()));
     EXPECT_EQ(back.samples, std::vector<uint8_t>(7, 0x5A));
     WaveData tooShort;

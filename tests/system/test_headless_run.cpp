@@ -31,10 +31,10 @@ bool Parse(std::vector<std::string> args, HeadlessRun* run, std::string* dump = 
                                      [&](const std::string& option, const char* value) {
                                          if (option == "--dump" && dump != nullptr) {
                                              *dump = value;
-                                             return OwnOption::taken;
+                                             return OwnOption::kTaken;
                                          }
-                                         return option == "--refused" ? OwnOption::refused
-                                                                      : OwnOption::unknown;
+                                         return option == "--refused" ? OwnOption::kRefused
+                                                                      : OwnOption::kUnknown;
                                      });
 }
 

@@ -8,7 +8,7 @@ namespace {
 using Input = ShellTest;
 
 // One frame's events for a key, then the latch after the frame's poll.
-enum Event { none, press, release, pressRelease, releasePress };
+enum Event { kNone, kPress, kRelease, kPressRelease, kReleasePress };
 struct LatchCase {
     std::string name;
     std::vector<Event> frames;
@@ -17,18 +17,18 @@ struct LatchCase {
 
 TEST_F(Input, PollKeyLatchFollowsTheKeyAsOfTheLastMessage) {
     const LatchCase cases[] = {
-        {"held three frames", {press, none, none, release, none}, {1, 3, 3, 2, 0}},
-        {"tapped between polls", {pressRelease, none}, {0, 0}},
-        {"let go and pressed again between polls", {press, releasePress, none}, {1, 3, 3}},
-        {"pressed after a release poll", {press, release, press}, {1, 2, 3}},
+        {"held three frames", {kPress, kNone, kNone, kRelease, kNone}, {1, 3, 3, 2, 0}},
+        {"tapped between polls", {kPressRelease, kNone}, {0, 0}},
+        {"let go and pressed again between polls", {kPress, kReleasePress, kNone}, {1, 3, 3}},
+        {"pressed after a release poll", {kPress, kRelease, kPress}, {1, 2, 3}},
     };
     for (const LatchCase& c : cases) {
         int32_t latch = 0;
         for (size_t i = 0; i < c.frames.size(); ++i) {
             Event e = c.frames[i];
-            if (e == press || e == pressRelease) Post(WM_KEYDOWN, 'C');
-            if (e == release || e == pressRelease || e == releasePress) Post(WM_KEYUP, 'C');
-            if (e == releasePress) Post(WM_KEYDOWN, 'C');
+            if (e == kPress || e == kPressRelease) Post(WM_KEYDOWN, 'C');
+            if (e == kRelease || e == kPressRelease || e == kReleasePress) Post(WM_KEYUP, 'C');
+            if (e == kReleasePress) Post(WM_KEYDOWN, 'C');
             Frame();
             PollKey('C', &latch);
             EXPECT_EQ(latch, c.latches[i]) << c.name << ", frame " << i;
@@ -96,7 +96,7 @@ TEST_F(Input, ButtonsAndDoubleClicks) {
     EXPECT_EQ(voSystem::lastButton, 2);
     Post(WM_LBUTTONUP);
     Frame();
-    EXPECT_EQ(voSystem::buttonHeld, 2);  // the left's release leaves the right
+    EXPECT_EQ(voSystem::buttonHeld, 2);  // the left's kRelease leaves the right
     EXPECT_EQ(voSystem::leftDown, 0);
     EXPECT_EQ(voSystem::rightDown, 1);
     Post(WM_RBUTTONUP);
