@@ -97,15 +97,9 @@ void MatchWrites() {
     }
 }
 
-bool CoversTile(const SurfaceRect& to, size_t tile) {
-    const int left = static_cast<int>(tile % record.columns) * kWriteTileWidth;
-    const int top = static_cast<int>(tile / record.columns) * kWriteTileHeight;
-    return to.left <= left && to.top <= top &&
-           to.right >= std::min(left + kWriteTileWidth, record.surface->width) &&
-           to.bottom >= std::min(top + kWriteTileHeight, record.surface->height);
-}
-
-// The same writes as before, from an opaque cover of the whole tile on.
+// The same writes as before. None of them reads what it writes over (a
+// keyed copy keeps or replaces each pixel by its source alone), so the same
+// list again over the pixels it made leaves them as they are.
 bool SameAsBefore(size_t tile) {
     const uint8_t count = record.now.tileCount[tile];
     if (count != record.before.tileCount[tile]) return false;
@@ -114,8 +108,7 @@ bool SameAsBefore(size_t tile) {
     for (int k = 0; k < count; ++k) {
         if (record.match[now[k]] != before[k]) return false;
     }
-    const Write& first = record.now.writes[now[0]];
-    return Opaque(first.kind) && CoversTile(first.to, tile);
+    return true;
 }
 
 }  // namespace
@@ -135,23 +128,24 @@ void RecordWrite(Surface* dst, WriteKind kind, const SurfaceRect& to, const Surf
     record.now.writes.push_back({kind, src != nullptr ? src->version : 0,
                                  src != nullptr ? from : SurfaceRect{}, to,
                                  src != nullptr ? 0 : colour});
-    const bool opaque = Opaque(kind);
+    // The columns whose tiles the write covers from side to side.
     const int width = dst->width;
     const int height = dst->height;
+    const int coverFirst = (to.left + kWriteTileWidth - 1) / kWriteTileWidth;
+    const int coverEnd = to.right >= width ? record.columns : to.right / kWriteTileWidth;
     for (int row = to.top / kWriteTileHeight; row <= (to.bottom - 1) / kWriteTileHeight; ++row) {
         const int top = row * kWriteTileHeight;
-        const bool coversRows =
-            to.top <= top && to.bottom >= std::min(top + kWriteTileHeight, height);
+        const bool covers =
+            Opaque(kind) && to.top <= top && to.bottom >= std::min(top + kWriteTileHeight, height);
+        const size_t rowStart = static_cast<size_t>(row) * record.columns;
         for (int column = to.left / kWriteTileWidth; column <= (to.right - 1) / kWriteTileWidth;
              ++column) {
-            const size_t tile = static_cast<size_t>(row) * record.columns + column;
+            const size_t tile = rowStart + column;
             uint8_t& count = record.now.tileCount[tile];
             uint16_t* list = record.now.tileWrites.data() + tile * kWritesPerTile;
-            const int left = column * kWriteTileWidth;
-            // Whatever was on a tile before, an opaque cover of all of it is
-            // where its story starts.
-            if (opaque && coversRows && to.left <= left &&
-                to.right >= std::min(left + kWriteTileWidth, width)) {
+            // An opaque cover of the whole tile makes whatever came before
+            // it on the tile (and its marks) matter no more.
+            if (covers && column >= coverFirst && column < coverEnd) {
                 list[0] = index;
                 count = 1;
                 dst->writeMarks[tile] = 0;

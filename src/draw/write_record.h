@@ -1,10 +1,11 @@
 // What the copies and fills wrote into the back buffer since its last
 // presentation, tile by tile, so that the presentation compares only the
 // tiles that may have changed. A tile nothing wrote is unchanged; so is a
-// tile whose writes, from an opaque cover of the whole tile on, are the same
-// fully described writes (same sources in the same state, same rectangles,
-// same colours) as before the last presentation. Writes the record cannot
-// describe (locks, text, shapes, effects) mark their tiles in the surface.
+// tile written by the same fully described writes (same sources in the same
+// state, same rectangles, same colours) as before the last presentation,
+// since none of them depends on the pixels it writes over. Writes the record
+// cannot describe (locks, text, shapes, effects) mark their tiles in the
+// surface, and those tiles are always compared.
 #pragma once
 
 #include <cstdint>

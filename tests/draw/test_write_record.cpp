@@ -88,8 +88,8 @@ protected:
     }
 
     // The stage's way: a clear, then copies of the sources.
-    void DrawScene(int shift) {
-        voDraw::Fill(back, {0, 0, kWidth, kHeight}, 0);
+    void DrawScene(int shift, bool cleared = true) {
+        if (cleared) voDraw::Fill(back, {0, 0, kWidth, kHeight}, 0);
         voDraw::Blit(back, 0, 0, sources[0], {0, 0, 64, 48}, false);
         voDraw::Blit(back, 70 + shift, 10, sources[1], {0, 0, 64, 48}, true);
         voDraw::Blit(back, 20, 30, sources[2], {4, 4, 40, 30}, true);
@@ -118,7 +118,8 @@ TEST_F(WriteRecord, TheSameFrameAgainIsUnchangedWithoutLooking) {
 TEST_F(WriteRecord, UnchangedTilesHoldTheirPixelsWhateverIsWritten) {
     for (int frame = 0; frame < 400; ++frame) {
         const int what = static_cast<int>(random() % 10);
-        if (what != 0) DrawScene(static_cast<int>(random() % 3));
+        // Now and then the copies go over what the last frame left.
+        if (what != 0) DrawScene(static_cast<int>(random() % 3), what != 7 && what != 8);
         switch (what) {
             case 1:  // a source changes under the same copies
                 platform::WritePixel(sources[random() % 3], static_cast<int>(random() % 64),
