@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "draw/write_record.h"
+
 namespace voDraw {
 
 using platform::OpaqueRun;
@@ -25,9 +27,15 @@ bool RectInside(const SurfaceRect& r, int width, int height) {
            r.right <= width && r.bottom <= height;
 }
 
-// The copies change their target: its cached spans are stale.
-void Touch(Surface* s) {
-    platform::MarkWritten(s);
+// The copies change their target: its cached spans are stale, and a target
+// that keeps write marks is told what was written where.
+void Wrote(Surface* dst, WriteKind kind, const SurfaceRect& to, const Surface* src,
+           const SurfaceRect& from, uint32_t colour) {
+    if (platform::KeepsWriteMarks(dst)) {
+        RecordWrite(dst, kind, to, src, from, colour);
+    } else {
+        platform::MarkWrittenRecorded(dst);
+    }
 }
 
 // Pixel value ignoring the unused byte of 32-bit formats.
@@ -323,7 +331,7 @@ bool Blit(Surface* dst, int x, int y, Surface* src, const SurfaceRect& srcRect, 
     } else {
         KeyedBlitFast<uint32_t>(dst, x, y, src, srcRect);
     }
-    Touch(dst);
+    Wrote(dst, keyed ? WriteKind::kKeyedCopy : WriteKind::kCopy, to, src, srcRect, 0);
     return true;
 }
 
@@ -362,7 +370,7 @@ bool StretchBlit(Surface* dst, const SurfaceRect& dstRect, Surface* src, const S
     } else {
         Stretch<uint32_t>(dst, dstRect, src, srcRect, keyed);
     }
-    Touch(dst);
+    Wrote(dst, keyed ? WriteKind::kKeyedStretch : WriteKind::kStretch, dstRect, src, srcRect, 0);
     return true;
 }
 
@@ -374,7 +382,7 @@ bool Fill(Surface* dst, const SurfaceRect& rect, uint32_t color) {
     } else {
         FillRows<uint32_t>(dst, rect, color);
     }
-    Touch(dst);
+    Wrote(dst, WriteKind::kFill, rect, nullptr, {}, color);
     return true;
 }
 

@@ -121,6 +121,8 @@ int Screen(int width, int height, int memoryMode) {
     if (!platform::HasMainWindow()) return Fail(kNoPrimary);
     backSurface = platform::CreateSurface(width, height);
     if (backSurface == nullptr) return Fail(kNoBackSurface);
+    // Presentation compares only the tiles its writes may have changed.
+    platform::KeepWriteMarks(backSurface, true);
     for (int id = 0; id < kFirstFreeObject; ++id) {
         SpriteObject& r = objectTable[id];
         ClearRecord(&r);

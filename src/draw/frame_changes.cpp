@@ -15,6 +15,11 @@ constexpr int kBlocksAtOnce = 4;  // one tile row of 5-6-5 pixels
 // pictures are taken whole before comparing again.
 constexpr int kMostlyChangedQuarters = 3;
 constexpr int kWholeFramesAfterFullChange = 8;
+// A tile's state in a band: not yet found changed, changed, or known to be
+// unchanged without looking.
+constexpr uint8_t kUnseen = 0;
+constexpr uint8_t kChanged = 1;
+constexpr uint8_t kKnownSame = 2;
 
 // Whether two tile rows differ: four blocks at a time while they last, then
 // single blocks, then bytes.
@@ -100,7 +105,7 @@ void FrameChanges::AddRun(int firstColumn, int endColumn, int band, size_t* abov
 }
 
 bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int height,
-                           int bytesPerPixel) {
+                           int bytesPerPixel, const uint8_t* mayChange, int tileStride) {
     if (!SameShape(width, height, bytesPerPixel)) {
         TakeWhole(pixels, pitch, width, height, bytesPerPixel);
         return false;
@@ -115,25 +120,43 @@ bool FrameChanges::Compare(const uint8_t* pixels, int pitch, int width, int heig
     for (int band = 0; band * kChangeTileHeight < height; ++band) {
         const int top = band * kChangeTileHeight;
         const int bottom = std::min(top + kChangeTileHeight, height);
-        std::fill(tileChanged.begin(), tileChanged.end(), 0);
-        for (int y = top; y < bottom; ++y) {
+        // Tiles known to be unchanged count as looked at and found the same.
+        if (mayChange != nullptr) {
+            const uint8_t* marks = mayChange + static_cast<ptrdiff_t>(band) * tileStride;
+            for (int c = 0; c < columns; ++c) tileChanged[c] = marks[c] ? kUnseen : kKnownSame;
+        } else {
+            std::fill(tileChanged.begin(), tileChanged.end(), kUnseen);
+        }
+        // Only the tiles still to be looked at are visited on each row.
+        pending.clear();
+        for (int c = 0; c < columns; ++c) {
+            if (tileChanged[c] == kUnseen) pending.push_back(c);
+        }
+        for (int y = top; y < bottom && !pending.empty(); ++y) {
             const uint8_t* now = pixels + static_cast<ptrdiff_t>(pitch) * y;
             const uint8_t* then = copy.data() + rowBytes * y;
-            for (int c = 0; c < columns; ++c) {
-                if (tileChanged[c]) continue;
+            size_t kept = 0;
+            for (const int c : pending) {
                 const int offset = c * tileBytes;
                 const int bytes = std::min(tileBytes, static_cast<int>(rowBytes) - offset);
-                if (!RowDiffers(now + offset, then + offset, bytes)) continue;
-                tileChanged[c] = 1;
+                if (!RowDiffers(now + offset, then + offset, bytes)) {
+                    pending[kept++] = c;
+                    continue;
+                }
+                tileChanged[c] = kChanged;
                 // The rows above matched; this one and those below are taken.
                 for (int r = y; r < bottom; ++r) {
                     std::memcpy(copy.data() + rowBytes * r + offset,
                                 pixels + static_cast<ptrdiff_t>(pitch) * r + offset, bytes);
                 }
             }
+            pending.resize(kept);
         }
         tiles += columns;
-        for (uint8_t changed : tileChanged) changedTiles += changed;
+        for (uint8_t& state : tileChanged) {
+            if (state == kKnownSame) state = kUnseen;
+            changedTiles += state;
+        }
         openHere.clear();
         size_t above = 0;
         for (int c = 0; c < columns;) {

@@ -7,14 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/surface.h"
 #include "platform/window.h"
 
 namespace voDraw {
 
 using ChangedArea = platform::PictureArea;
 
-constexpr int kChangeTileWidth = 32;   // pixels; a cache line of 5-6-5 pixels
-constexpr int kChangeTileHeight = 16;  // rows
+constexpr int kChangeTileWidth = platform::kWriteTileWidth;
+constexpr int kChangeTileHeight = platform::kWriteTileHeight;
 
 class FrameChanges {
 public:
@@ -22,8 +23,11 @@ public:
     // lists them as rectangles: runs of changed tiles in a band of tile rows,
     // joined downwards when the band below has the same run. Returns false when
     // there was no earlier picture of this size and format; the whole picture
-    // is taken then and areas is left empty.
-    bool Compare(const uint8_t* pixels, int pitch, int width, int height, int bytesPerPixel);
+    // is taken then and areas is left empty. With mayChange (one byte a
+    // tile, tileStride to a band of tiles) only the tiles marked there are
+    // compared: the others are known to hold the picture taken.
+    bool Compare(const uint8_t* pixels, int pitch, int width, int height, int bytesPerPixel,
+                 const uint8_t* mayChange = nullptr, int tileStride = 0);
     // Takes the whole picture without comparing.
     void TakeWhole(const uint8_t* pixels, int pitch, int width, int height, int bytesPerPixel);
     // The next comparison starts again from nothing.
@@ -46,6 +50,7 @@ private:
     int copyHeight = 0;
     int copyBytes = 0;
     std::vector<uint8_t> tileChanged;  // one band's worth, reused
+    std::vector<int> pending;          // the band's columns still to compare
     std::vector<ChangedArea> areas;
     std::vector<int> openAbove;  // areas reaching the current band, left to right
     std::vector<int> openHere;   // areas reaching the next band, left to right

@@ -4,6 +4,7 @@
 #include "draw/drawing.h"
 #include "draw/frame_changes.h"
 #include "draw/sprites.h"
+#include "draw/write_record.h"
 #include "platform/messages.h"
 #include "platform/surface.h"
 #include "platform/vertical_blank.h"
@@ -125,12 +126,16 @@ void Present() {
     const int bits = backSurface->bitsPerPixel;
     const int w = voSystem::windowWidth;
     const int h = voSystem::windowHeight;
+    // What the writes since the last picture may have changed.
+    const std::vector<uint8_t>& mayChange = TakeChangedTiles(backSurface);
+    const uint8_t* marks = mayChange.empty() ? nullptr : mayChange.data();
     bool shown;
     if (whole) presented.Forget();
     if (!whole && presented.WantsWhole()) {
         presented.PassWhole(pixels, pitch, w, h, bits / 8);
         shown = platform::PresentPixels(pixels, pitch, bits);
-    } else if (whole || !presented.Compare(pixels, pitch, w, h, bits / 8)) {
+    } else if (whole ||
+               !presented.Compare(pixels, pitch, w, h, bits / 8, marks, backSurface->tileColumns)) {
         shown = platform::PresentPixels(pixels, pitch, bits);
     } else {
         const std::vector<ChangedArea>& areas = presented.Areas();

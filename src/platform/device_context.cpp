@@ -30,6 +30,7 @@ PixelFormat FormatOf(const Surface* surface) {
 void Put(DeviceContext* dc, int x, int y, uint32_t pixel) {
     Surface* s = dc->surface;
     if (x < 0 || y < 0 || x >= s->width || y >= s->height) return;
+    MarkWrittenArea(s, {x, y, x + 1, y + 1});
     uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
     if (s->bitsPerPixel == 16)
         reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(pixel);
@@ -283,6 +284,7 @@ void FillBox(DeviceContext* dc, int64_t left, int64_t top, int64_t right, int64_
     Surface* s = dc->surface;
     PixelBox box;
     if (!ClipToSurface(s, left, top, right, bottom, &box)) return;
+    MarkWrittenArea(s, {box.left, box.top, box.right, box.bottom});
     for (int y = box.top; y < box.bottom; ++y) {
         uint8_t* row = s->pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
         if (s->bitsPerPixel == 16)
@@ -299,6 +301,7 @@ void PaintMask(DeviceContext* dc, int64_t x, int64_t y, const uint8_t* mask, int
     Surface* s = dc->surface;
     PixelBox box;
     if (!mask || !ClipToSurface(s, x, y, x + w, y + h, &box)) return;
+    MarkWrittenArea(s, {box.left, box.top, box.right, box.bottom});
     // The clipped box lies inside the mask, so these offsets fit an int.
     int maskLeft = static_cast<int>(box.left - x);
     int count = box.right - box.left;
@@ -327,7 +330,8 @@ DeviceContext* OpenDeviceContext(Surface* surface) {
 
 void CloseDeviceContext(DeviceContext* dc) {
     if (!dc) return;
-    MarkWritten(dc->surface);
+    // Every pixel writer here marked the area it wrote.
+    MarkWrittenRecorded(dc->surface);
     delete dc;
 }
 

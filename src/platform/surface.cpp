@@ -13,9 +13,23 @@ namespace {
 
 constexpr int kMaxSide = 65535;
 
+uint64_t lastVersion = 0;
+
 void Touch(Surface* s) {
     s->runsValid = false;
     s->keyedSinceWrite = 0;
+    s->version = ++lastVersion;
+}
+
+void MarkAll(Surface* s) {
+    std::fill(s->writeMarks.begin(), s->writeMarks.end(), 1);
+}
+
+// A pixel write: the whole surface's tiles are marked, as its rectangle is
+// not known.
+void TouchPixels(Surface* s) {
+    Touch(s);
+    MarkAll(s);
 }
 
 // Pixel value ignoring the unused byte of 32-bit formats.
@@ -194,6 +208,7 @@ Surface* AllocateSurface(int width, int height, const PixelFormat& format, bool 
     s->maskR = format.maskR;
     s->maskG = format.maskG;
     s->maskB = format.maskB;
+    s->version = ++lastVersion;
     return s;
 }
 
@@ -215,17 +230,55 @@ void ReleaseSurface(Surface* surface) {
 
 uint8_t* Lock(Surface* surface) {
     ++surface->lockCount;
-    Touch(surface);
+    TouchPixels(surface);
     return surface->pixels;
 }
 
 void Unlock(Surface* surface) {
     if (surface->lockCount > 0) --surface->lockCount;
-    Touch(surface);
+    TouchPixels(surface);
 }
 
 void MarkWritten(Surface* surface) {
+    TouchPixels(surface);
+}
+
+void MarkWrittenArea(Surface* surface, const SurfaceRect& area) {
     Touch(surface);
+    if (surface->writeMarks.empty()) return;
+    const int left = std::max(area.left, 0);
+    const int top = std::max(area.top, 0);
+    const int right = std::min(area.right, surface->width);
+    const int bottom = std::min(area.bottom, surface->height);
+    if (right <= left || bottom <= top) return;
+    for (int row = top / kWriteTileHeight; row <= (bottom - 1) / kWriteTileHeight; ++row) {
+        uint8_t* marks =
+            surface->writeMarks.data() + static_cast<size_t>(row) * surface->tileColumns;
+        std::fill(marks + left / kWriteTileWidth, marks + (right - 1) / kWriteTileWidth + 1, 1);
+    }
+}
+
+void MarkWrittenRecorded(Surface* surface) {
+    Touch(surface);
+}
+
+void KeepWriteMarks(Surface* surface, bool keep) {
+    if (!keep) {
+        surface->writeMarks.clear();
+        surface->tileColumns = 0;
+        return;
+    }
+    surface->tileColumns = (surface->width + kWriteTileWidth - 1) / kWriteTileWidth;
+    const int rows = (surface->height + kWriteTileHeight - 1) / kWriteTileHeight;
+    surface->writeMarks.assign(static_cast<size_t>(surface->tileColumns) * rows, 1);
+}
+
+bool KeepsWriteMarks(const Surface* surface) {
+    return !surface->writeMarks.empty();
+}
+
+void ClearWriteMarks(Surface* surface) {
+    std::fill(surface->writeMarks.begin(), surface->writeMarks.end(), 0);
 }
 
 void SetColorKey(Surface* surface, uint32_t low, uint32_t high) {
@@ -252,7 +305,7 @@ bool IsLost(const Surface* surface) {
 void Restore(Surface* surface) {
     surface->lost = false;
     std::memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * surface->height);
-    Touch(surface);
+    TouchPixels(surface);
 }
 
 uint32_t ReadPixel(const Surface* s, int x, int y) {
@@ -268,7 +321,7 @@ void WritePixel(Surface* s, int x, int y, uint32_t value) {
     } else {
         reinterpret_cast<uint32_t*>(row)[x] = value;
     }
-    Touch(s);
+    MarkWrittenArea(s, {x, y, x + 1, y + 1});
 }
 
 uint32_t MapRgb(const PixelFormat& f, int r, int g, int b) {

@@ -18,6 +18,11 @@ struct SurfaceRect {
     int bottom;
 };
 
+// The tiles writes are marked in, for a surface that keeps marks (the back
+// buffer: its presentation compares only the tiles that may have changed).
+constexpr int kWriteTileWidth = 32;   // pixels; a cache line of 5-6-5 pixels
+constexpr int kWriteTileHeight = 16;  // rows
+
 struct PixelFormat {
     int bitsPerPixel;  // 16 or 32
     uint32_t maskR;
@@ -64,6 +69,15 @@ struct Surface {
     std::vector<uint8_t> runPixels;
     std::vector<uint8_t> rowDense;  // 1: the row is copied with a select loop
     int denseRows;
+
+    // Changes with every write: no two contents of any surfaces ever share
+    // a number, so a copy from it is known by its source's version.
+    uint64_t version;
+    // Only while marks are kept: 1 for each tile that a write without a
+    // record of its own (locks, text, shapes, effects) may have changed
+    // since ClearWriteMarks, tileColumns to a row of tiles.
+    std::vector<uint8_t> writeMarks;
+    int tileColumns;
 };
 
 // The emulated desktop: 5-6-5 by default, X8R8G8B8 with VO_DISPLAY_DEPTH=32
@@ -82,8 +96,20 @@ void ReleaseSurface(Surface* surface);
 // Direct pixel access. Locking marks the contents as changed.
 uint8_t* Lock(Surface* surface);
 void Unlock(Surface* surface);
-// Tells the surface its memory was written by other means (text, primitives).
+// Tells the surface its memory was written by other means (effects); with
+// marks kept, every tile is marked.
 void MarkWritten(Surface* surface);
+// The same for a write that knows its rectangle (clipped or not): only the
+// tiles it touches are marked.
+void MarkWrittenArea(Surface* surface, const SurfaceRect& area);
+// The same for a copy or fill whose caller records it in its own way: no
+// tiles are marked.
+void MarkWrittenRecorded(Surface* surface);
+
+// Write marks, kept from now on (all tiles marked) or no longer.
+void KeepWriteMarks(Surface* surface, bool keep);
+bool KeepsWriteMarks(const Surface* surface);
+void ClearWriteMarks(Surface* surface);
 
 void SetColorKey(Surface* surface, uint32_t low, uint32_t high);
 void ClearColorKey(Surface* surface);

@@ -49,7 +49,12 @@ std::vector<uint32_t> pausePicture;
 // be whole.
 const SDL_Surface* shownSurface = nullptr;
 const void* shownPixels = nullptr;
+int shownPitch = 0;
 bool wholeNext = true;
+// At 1 × the window's surface itself holds the last picture, widened, and
+// the kept picture is made from it only when it is asked for: a frame is
+// not copied a second time on every presentation.
+bool keptInSurface = false;
 
 // The surface path's scaling plan, made again when the surface or the mode
 // changes; the bars are painted then.
@@ -179,7 +184,32 @@ void KeepPicture(const void* pixels, int pitch, int bitsPerPixel, const PictureA
     }
 }
 
+// The kept picture back from the surface: the widening lost nothing, as each
+// channel's top bits are its 5-6-5 value.
+void TakeKeptFromSurface() {
+    if (!keptInSurface) return;
+    keptInSurface = false;
+    const size_t row = static_cast<size_t>(clientW) * keptBits / 8;
+    keptPicture.resize(row * clientH);
+    for (int y = 0; y < clientH; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(shownPixels) + static_cast<ptrdiff_t>(y) * shownPitch);
+        uint8_t* to = keptPicture.data() + row * y;
+        if (keptBits == 32) {
+            std::memcpy(to, from, row);
+            continue;
+        }
+        auto* to16 = reinterpret_cast<uint16_t*>(to);
+        for (int x = 0; x < clientW; ++x) {
+            const uint32_t p = from[x];
+            to16[x] = static_cast<uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) |
+                                            ((p >> 3) & 0x001F));
+        }
+    }
+}
+
 void WidenKept() {
+    TakeKeptFromSurface();
     widened.resize(static_cast<size_t>(clientW) * clientH);
     if (keptBits == 16) {
         WidenRgb565(keptPicture.data(), clientW * 2, widened.data(), clientW * 4, clientW, clientH);
@@ -251,6 +281,7 @@ bool ShowUnscaled(SDL_Surface* surface, const void* pixels, int pitch, int bitsP
     wholeNext = false;
     shownSurface = surface;
     shownPixels = surface->pixels;
+    shownPitch = surface->pitch;
     return true;
 }
 
@@ -398,6 +429,7 @@ void DestroyMainWindow() {
     coveringDisplay = false;
     plannedFor = nullptr;
     keptPicture.clear();
+    keptInSurface = false;
     pauseShown = false;
 }
 
@@ -501,6 +533,22 @@ bool PresentChangedPixels(const void* pixels, int pitch, int bitsPerPixel, const
     if (!window || !pixels || (bitsPerPixel != 16 && bitsPerPixel != 32)) return false;
     if (pitch < clientW * bitsPerPixel / 8) return false;
     const PictureArea whole{0, 0, clientW, clientH};
+    SDL_Surface* surface = onGpu ? nullptr : SDL_GetWindowSurface(window);
+    // A surface made anew holds nothing of the last picture: this one is
+    // kept whole.
+    if (keptInSurface && (surface != shownSurface || surface->pixels != shownPixels)) {
+        keptInSurface = false;
+        keptPicture.clear();
+    }
+    if (!pauseShown && surface != nullptr && surface->w == clientW && surface->h == clientH &&
+        IsX8R8G8B8(surface->format->format)) {
+        const bool shown = ShowUnscaled(surface, pixels, pitch, bitsPerPixel, areas, areaCount);
+        keptInSurface = shown;
+        keptBits = bitsPerPixel;
+        if (!shown) keptPicture.clear();
+        return shown;
+    }
+    TakeKeptFromSurface();
     KeepPicture(pixels, pitch, bitsPerPixel, wholeNext ? &whole : areas, wholeNext ? 1 : areaCount);
     if (pauseShown) return ShowPausePicture();
     if (onGpu) return ShowOnGpu(pixels, pitch, bitsPerPixel, scaleMode);
@@ -508,7 +556,7 @@ bool PresentChangedPixels(const void* pixels, int pitch, int bitsPerPixel, const
 }
 
 bool LastPicture(const uint32_t** pixels, int* width, int* height) {
-    if (!window || keptPicture.empty()) return false;
+    if (!window || (keptPicture.empty() && !keptInSurface)) return false;
     WidenKept();
     *pixels = widened.data();
     *width = clientW;
@@ -534,6 +582,7 @@ void SetPauseShown(bool shown) {
 }
 
 void RefreshWindow() {
+    TakeKeptFromSurface();
     if (!window || keptPicture.empty()) return;
     if (pauseShown) {
         ShowPausePicture();

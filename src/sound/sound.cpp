@@ -157,6 +157,13 @@ bool CreateMixBuffers(SoundObject* object, const platform::WaveFormat& format, u
     const int count = MixCountOf(mix);
     platform::SoundBuffer* made[kMaxMixCount] = {};
     for (int j = 0; j < count; ++j) {
+        // The mix buffers play the same samples: one copy, shared.
+        if (j > 0) {
+            made[j] = platform::DuplicateSoundBuffer(made[0]);
+            if (made[j] != nullptr) continue;
+            for (platform::SoundBuffer* buffer : made) platform::ReleaseSoundBuffer(buffer);
+            return false;
+        }
         made[j] = platform::CreateSoundBuffer(format, bytes, globalFocus);
         uint8_t *first, *second;
         uint32_t firstBytes, secondBytes;

@@ -194,4 +194,31 @@ TEST_F(Presenting, PauseDimsTheWindowOnly) {
     EXPECT_EQ(Shown(5, 5), 0x806040u);
 }
 
+// At 1 x the kept picture is read back from the window only when asked for:
+// every 5-6-5 value must come back as it was given, after a whole picture
+// and after changed areas, and the pause must dim that picture.
+TEST_F(Presenting, TheKeptPictureIsEveryPixelAsGiven) {
+    std::vector<uint16_t> picture(800 * 600);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint16_t>(i * 40503u >> 3);
+    ASSERT_TRUE(platform::PresentPixels(picture.data(), 800 * 2, 16));
+    const platform::PictureArea area{96, 32, 64, 48};
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) picture[y * 800 + x] ^= 0xFFFF;
+    }
+    ASSERT_TRUE(platform::PresentChangedPixels(picture.data(), 800 * 2, 16, &area, 1));
+    for (bool paused : {false, true}) {
+        platform::SetPauseShown(paused);
+        const uint32_t* kept = nullptr;
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform::LastPicture(&kept, &w, &h));
+        std::vector<uint32_t> wide(800 * 600);
+        platform::WidenRgb565(picture.data(), 800 * 2, wide.data(), 800 * 4, 800, 600);
+        int wrong = 0;
+        for (size_t i = 0; i < wide.size(); ++i)
+            wrong += (kept[i] & 0xFFFFFF) != (wide[i] & 0xFFFFFF);
+        EXPECT_EQ(wrong, 0) << (paused ? "paused" : "running");
+    }
+    platform::SetPauseShown(false);
+}
+
 }  // namespace

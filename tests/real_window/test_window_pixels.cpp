@@ -122,10 +122,13 @@ protected:
         return reinterpret_cast<uint16_t*>(voDraw::backSurface->pixels +
                                            static_cast<ptrdiff_t>(y) * voDraw::backSurface->pitch);
     }
+    // Written straight into memory, as text and shapes do, telling the
+    // surface where.
     void Fill(int x, int y, int w, int h, uint16_t colour) {
         for (int r = y; r < y + h; ++r) {
             for (int c = x; c < x + w; ++c) Row(r)[c] = colour;
         }
+        platform::MarkWrittenArea(voDraw::backSurface, {x, y, x + w, y + h});
     }
 
     // Every pixel the X server holds for the window against the back buffer;
@@ -206,10 +209,12 @@ TEST_F(WindowPixels, ShowsTheBackBufferAfterEveryKindOfChange) {
                         for (int x = 0; x < kWidth; ++x)
                             Row(y)[x] = static_cast<uint16_t>(random());
                     }
+                    platform::MarkWritten(voDraw::backSurface);
                     break;
                 case Change::kCorner: {
                     const int* corner = kCorners[round];
-                    Row(corner[1])[corner[0]] ^= 0x0001;
+                    platform::WritePixel(voDraw::backSurface, corner[0], corner[1],
+                                         Row(corner[1])[corner[0]] ^ 0x0001);
                     break;
                 }
                 case Change::kNothing:
