@@ -108,10 +108,15 @@ void ClearRecord(SpriteObject* r) {
     r->height = 0;
 }
 
-void PrepareKeyedObjects() {
-    for (SpriteObject& object : objectTable) {
-        if (object.surface) PrepareKeyedCopies(object.surface);
+int PrepareKeyedObjectFrom(int id) {
+    for (; id > 0 && id < kObjectCount; ++id) {
+        platform::Surface* surface = objectTable[id].surface;
+        if (surface && surface->hasKey && !surface->runsValid && !surface->lost) {
+            PrepareKeyedCopies(surface);
+            return id + 1;
+        }
     }
+    return 0;
 }
 
 platform::Surface* ObjectSurface(int id) {

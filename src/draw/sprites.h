@@ -44,9 +44,10 @@ void SetObjectKey(int id, int32_t color);
 void SetObjectKeyFromPixel(int id);
 void CopyObjectKey(int destination, int source);
 void RestoreAll();
-// Caches the opaque spans of every keyed object now (after loading), so that
-// drawing them during play allocates nothing.
-void PrepareKeyedObjects();
+// Caches the opaque spans of the first keyed object from id on that has none
+// cached, so that drawing it later allocates nothing; gives the id to go on
+// from, or 0 when no object is left. One call a frame spreads the work.
+int PrepareKeyedObjectFrom(int id);
 
 // The surface of a slot, or null for an index outside the table or an empty slot.
 platform::Surface* ObjectSurface(int id);

@@ -34,6 +34,8 @@ constexpr int kSystemMemory = 2;
 // frame's direction tells when one just did.
 int previousTransitionDir = 0;
 bool bossScreenEntered = false;
+// The next picture whose keyed spans are cached after a frame, 0 once done.
+int nextKeyedObject = 1;
 
 int Load(const char* name) {
     return voDraw::LoadObject(name, kSystemMemory);
@@ -84,6 +86,7 @@ void ResetStage() {
     bossActive = 0;
     previousTransitionDir = kChangeNone;
     bossScreenEntered = false;
+    nextKeyedObject = 1;
 }
 
 void LoadStageAssets() {
@@ -128,8 +131,6 @@ void LoadStageAssets() {
     sheets.dragonWings[3] = Load("bmp\\boss01\\dragon_haba03.bmp");
     sheets.dragonWings[4] = Load("bmp\\boss01\\dragon_haba04.bmp");
     PrepareStageMaps();
-    // Every keyed picture's spans now, so that play allocates none of them.
-    voDraw::PrepareKeyedObjects();
     LoadStageSounds();
     voSystem::SetFrameRate(75);
     voSystem::Scene = 1;
@@ -161,4 +162,7 @@ void StageFrame() {
     DrawDragonFront();
     DrawHud();
     voDraw::Present();
+    // Once the frame is shown, one keyed picture a frame caches its spans:
+    // play then allocates none of them, and the start waits for none.
+    if (nextKeyedObject > 0) nextKeyedObject = voDraw::PrepareKeyedObjectFrom(nextKeyedObject);
 }

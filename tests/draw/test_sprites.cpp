@@ -105,6 +105,27 @@ TEST_F(Sprites, KeyFromTheTopLeftPixel) {
     EXPECT_EQ(voDraw::ObjectSurface(other)->keyLow, 0xF800u);
 }
 
+TEST_F(Sprites, KeyedSpansAreCachedOneObjectACall) {
+    const std::string name = Write("key.bmp", MagentaPicture());
+    voDraw::SetKeyFromPixel();
+    const int first = voDraw::LoadObject(name.c_str(), 2);
+    const int second = voDraw::LoadObject(name.c_str(), 2);
+    ASSERT_EQ(second, first + 1);
+    EXPECT_EQ(voDraw::PrepareKeyedObjectFrom(second), second + 1);
+    EXPECT_TRUE(voDraw::ObjectSurface(second)->runsValid);
+    EXPECT_FALSE(voDraw::ObjectSurface(first)->runsValid) << "one object a call";
+    EXPECT_EQ(voDraw::PrepareKeyedObjectFrom(first), first + 1);
+    EXPECT_TRUE(voDraw::ObjectSurface(first)->runsValid);
+    EXPECT_EQ(voDraw::PrepareKeyedObjectFrom(first + 1), 0) << "cached spans are passed over";
+    // Drawn from its cached spans, the picture keys as before.
+    voDraw::Clear();
+    voDraw::Draw(0, 0, second, 0, 0, 4, 1);
+    EXPECT_EQ(Back(0, 0), 0u);
+    EXPECT_EQ(Back(1, 0), 0xF800u);
+    EXPECT_EQ(Back(2, 0), 0u);
+    EXPECT_EQ(Back(3, 0), 0x07E0u);
+}
+
 TEST_F(Sprites, MissingAndDamagedPicturesKeepTheirSlot) {
     EXPECT_EQ(voDraw::LoadObject("nothere.bmp", 2), 0);
     EXPECT_EQ(LastBox(), kNoBmp);
